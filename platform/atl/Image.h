@@ -1,0 +1,60 @@
+// CImage: a picture held in a DIB section, with ATL's accessors.
+// Offers: Create, Attach (DIBOR_DEFAULT / TOPDOWN / BOTTOMUP), Detach, Destroy, IsNull, GetWidth,
+// GetHeight, GetBPP, GetPitch, GetBits, Get/SetColorTable, GetMaxColorTableEntries, GetDC/ReleaseDC
+// (the image's own memory DC, reference-counted), Load from a file (real decoders), operator HBITMAP.
+// Leaves out: Save, drawing (BitBlt, Draw, StretchBlt), transparency, Load from a stream, resources.
+#pragma once
+
+#include "win32/gdi.h"
+
+class CImage {
+public:
+    enum DIBOrientation { DIBOR_DEFAULT, DIBOR_TOPDOWN, DIBOR_BOTTOMUP };
+    static constexpr DWORD createAlphaChannel = 0x01;
+
+    // Files whose declared size exceeds this many pixels on either side, or kMaxPixels in all, are
+    // refused before decoding: the effect's arrays are indexed with 32-bit integers.
+    static constexpr int kMaxSide = 16384;
+    static constexpr long long kMaxPixels = 64LL * 1024 * 1024;
+
+    CImage() = default;
+    CImage(const CImage&) = delete;
+    CImage& operator=(const CImage&) = delete;
+    ~CImage() { Destroy(); }
+
+    BOOL Create(int nWidth, int nHeight, int nBPP, DWORD dwFlags = 0);
+    void Attach(HBITMAP hBitmap, DIBOrientation eOrientation = DIBOR_DEFAULT);
+    HBITMAP Detach();
+    void Destroy();
+    // Decodes a picture file; the name is used as given. S_OK, or a failure HRESULT that leaves the
+    // image empty. GetLastLoadError tells why the last Load of this thread failed.
+    HRESULT Load(LPCWSTR pszFileName);
+    static const char* GetLastLoadError();
+
+    bool IsNull() const { return m_hBitmap == nullptr; }
+    int GetWidth() const { return m_nWidth; }
+    int GetHeight() const { return m_nHeight; }
+    int GetBPP() const { return m_nBPP; }
+    int GetPitch() const { return m_nPitch; }
+    void* GetBits() { return m_pBits; }
+    const void* GetBits() const { return m_pBits; }
+    int GetMaxColorTableEntries() const;
+    void GetColorTable(UINT iFirstColor, UINT nColors, RGBQUAD* prgbColors) const;
+    void SetColorTable(UINT iFirstColor, UINT nColors, const RGBQUAD* prgbColors);
+
+    HDC GetDC() const;
+    void ReleaseDC() const;
+
+    operator HBITMAP() const { return m_hBitmap; }
+
+private:
+    HBITMAP m_hBitmap = nullptr;
+    void* m_pBits = nullptr; // first byte of the top row
+    int m_nWidth = 0;
+    int m_nHeight = 0;
+    int m_nPitch = 0; // bytes from a row to the row below: negative for bottom-up
+    int m_nBPP = 0;
+    mutable HDC m_hDC = nullptr;
+    mutable int m_nDCRefCount = 0;
+    mutable HGDIOBJ m_hOldBitmap = nullptr;
+};

@@ -1,0 +1,64 @@
+// What the rest of the platform layer needs of GDI beyond the public calls: window device contexts,
+// direct pixel access for drawing code (text, controls), and the window manager's side of a window DC.
+#pragma once
+
+#include <cstdint>
+
+#include "win32/gdi.h"
+
+namespace win32::detail {
+
+// A 32-bpp surface as drawing code sees it: row 0 at the top, pixel words 0x00RRGGBB.
+struct DrawTarget {
+    std::uint32_t* pixels = nullptr; // top-left pixel of the surface
+    std::ptrdiff_t pitch = 0;        // words from one row to the row below (negative for bottom-up DIBs)
+    int width = 0, height = 0;       // whole surface
+    POINT origin{0, 0};              // where the DC's point (0, 0) lies on the surface
+    RECT clip{0, 0, 0, 0};           // surface coordinates, already inside the surface
+    HWND window = nullptr;           // set for window DCs: what is drawn must be marked changed
+    std::uint32_t& At(int x, int y) const { return pixels[y * pitch + x]; }
+};
+
+// Fills `target` for a DC whose target is 32 bpp; false for any other DC (then draw nothing).
+bool AcquireDrawTarget(HDC hdc, DrawTarget& target);
+// Tells the window manager that `rcSurface` (surface coordinates) of a window target changed.
+void NoteDrawn(const DrawTarget& target, const RECT& rcSurface);
+
+// Window DCs: created by GetDC/BeginPaint, deleted by ReleaseDC/EndPaint.
+HDC CreateWindowDC(HWND hwnd);
+HWND WindowOfDC(HDC hdc); // null for memory DCs and stale handles
+BOOL DeleteWindowDC(HDC hdc);
+// The font, text colour and background mode a DC holds, for the text code.
+struct DCTextState {
+    HFONT font = nullptr;
+    COLORREF textColor = 0;
+    COLORREF bkColor = 0xFFFFFF;
+    int bkMode = 2; // OPAQUE
+};
+DCTextState* TextStateOf(HDC hdc);
+
+// Implemented by the window manager (user module): where a window's DC draws. A window that has
+// no framebuffer (destroyed, minimised, hidden) gives false, and drawing on its DC does nothing.
+struct WindowSurface {
+    std::uint32_t* pixels = nullptr; // top-down, 32 bpp
+    std::ptrdiff_t pitch = 0;        // in words
+    int width = 0, height = 0;
+    POINT clientOrigin{0, 0}; // the window's client (0, 0) on the surface
+    RECT clip{0, 0, 0, 0};    // the window's client area on the surface, clipped to its ancestors
+};
+bool ResolveWindowSurface(HWND hwnd, WindowSurface& surface);
+void MarkWindowSurfaceChanged(HWND hwnd, const RECT& rcSurface);
+
+// Bitmap internals for the picture loader and resource loader.
+struct DibInfo {
+    int width = 0, height = 0; // height positive
+    bool bottomUp = true;
+    int bpp = 0;
+    int stride = 0; // bytes per row, positive
+    std::uint8_t* bits = nullptr;
+    RGBQUAD* colors = nullptr;
+    int colorCount = 0;
+};
+bool GetDibInfo(HBITMAP hbm, DibInfo& info);
+
+} // namespace win32::detail

@@ -1,0 +1,124 @@
+// Memory DCs, DIB sections and SetDIBitsToDevice as the effect uses them.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "win32/gdi.h"
+
+namespace {
+
+BITMAPINFO Header32(int width, int height) {
+    BITMAPINFO bmi{};
+    bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bmi.bmiHeader.biWidth = width;
+    bmi.bmiHeader.biHeight = height;
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 32;
+    bmi.bmiHeader.biCompression = BI_RGB;
+    return bmi;
+}
+
+// A memory DC with a top-down 32-bpp target of the given size, cleared to `fill`.
+struct Canvas {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = nullptr;
+    std::uint32_t* bits = nullptr;
+    int width, height;
+    Canvas(int w, int h, std::uint32_t fill) : width(w), height(h) {
+        BITMAPINFO bmi = Header32(w, -h);
+        bitmap = CreateDIBSection(dc, &bmi, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), nullptr, 0);
+        SelectObject(dc, bitmap);
+        std::fill_n(bits, w * h, fill);
+    }
+    ~Canvas() {
+        DeleteDC(dc);
+        DeleteObject(bitmap);
+    }
+    std::uint32_t At(int x, int y) const { return bits[y * width + x]; }
+};
+
+TEST(Gdi, DibSectionStrideColourTableAndStaleHandles) {
+    std::vector<unsigned char> storage(sizeof(BITMAPINFOHEADER) + 16 * sizeof(RGBQUAD));
+    auto* bmi = reinterpret_cast<BITMAPINFO*>(storage.data());
+    bmi->bmiHeader = Header32(9, 3).bmiHeader;
+    bmi->bmiHeader.biBitCount = 4;
+    bmi->bmiHeader.biClrUsed = 3;
+    for (int i = 0; i < 3; ++i)
+        bmi->bmiColors[i] = RGBQUAD{BYTE(i), BYTE(10 + i), BYTE(20 + i), 0};
+    void* bits = nullptr;
+    HBITMAP bm = CreateDIBSection(nullptr, bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_NE(bm, nullptr);
+    DIBSECTION ds{};
+    ASSERT_EQ(GetObjectW(bm, sizeof ds, &ds), int(sizeof ds));
+    EXPECT_EQ(ds.dsBm.bmWidthBytes, 8); // 9 pixels of 4 bits = 36 bits, padded to 64
+    EXPECT_EQ(ds.dsBm.bmBits, bits);
+
+    HDC dc = CreateCompatibleDC(nullptr);
+    RGBQUAD none[2];
+    EXPECT_EQ(GetDIBColorTable(dc, 0, 2, none), 0u); // the stock bitmap has no colour table
+    SelectObject(dc, bm);
+    RGBQUAD table[16]{};
+    EXPECT_EQ(GetDIBColorTable(dc, 0, 16, table), 16u);
+    EXPECT_EQ(table[2].rgbRed, 22);
+    EXPECT_EQ(table[3].rgbRed, 0); // entries past biClrUsed are black
+    EXPECT_EQ(DeleteObject(bm), FALSE) << "a selected bitmap cannot be deleted";
+    DeleteDC(dc);
+    EXPECT_EQ(DeleteObject(bm), TRUE);
+    EXPECT_EQ(DeleteObject(bm), FALSE) << "a stale handle is not found again";
+}
+
+TEST(Gdi, DibSectionRejectsBadHeaders) {
+    void* bits = reinterpret_cast<void*>(1);
+    BITMAPINFO zeroWidth = Header32(0, 4), zeroHeight = Header32(4, 0), huge = Header32(70000, 70000);
+    BITMAPINFO badDepth = Header32(4, 4);
+    badDepth.bmiHeader.biBitCount = 12;
+    for (BITMAPINFO* bmi : {&zeroWidth, &zeroHeight, &huge, &badDepth}) {
+        EXPECT_EQ(CreateDIBSection(nullptr, bmi, DIB_RGB_COLORS, &bits, nullptr, 0), nullptr);
+        EXPECT_EQ(bits, nullptr);
+    }
+}
+
+TEST(Gdi, SetDIBitsToDeviceDrawsBottomUpMirroredAndTopDownUpright) {
+    const std::uint32_t src[6] = {1, 2, 3, 4, 5, 6}; // 3 x 2, buffer row 0 = {1,2,3}
+    for (bool bottomUp : {true, false}) {
+        Canvas canvas(6, 5, 0xEE);
+        BITMAPINFO bmi = Header32(3, bottomUp ? 2 : -2);
+        EXPECT_EQ(SetDIBitsToDevice(canvas.dc, 2, 1, 3, 2, 0, 0, 0, 2, src, &bmi, DIB_RGB_COLORS), 2);
+        const std::uint32_t top = bottomUp ? 4 : 1, bottom = bottomUp ? 1 : 4;
+        EXPECT_EQ(canvas.At(2, 1), top);
+        EXPECT_EQ(canvas.At(4, 1), top + 2);
+        EXPECT_EQ(canvas.At(2, 2), bottom);
+        EXPECT_EQ(canvas.At(1, 1), 0xEEu);
+        EXPECT_EQ(canvas.At(2, 3), 0xEEu);
+        EXPECT_EQ(canvas.At(5, 2), 0xEEu);
+    }
+}
+
+TEST(Gdi, SetDIBitsToDeviceClipsToTheTarget) {
+    std::vector<std::uint32_t> src(4 * 4);
+    for (int i = 0; i < 16; ++i)
+        src[i] = 100 + i;
+    Canvas canvas(3, 3, 0);
+    BITMAPINFO bmi = Header32(4, -4);
+    SetDIBitsToDevice(canvas.dc, -2, -1, 4, 4, 0, 0, 0, 4, src.data(), &bmi, DIB_RGB_COLORS);
+    EXPECT_EQ(canvas.At(0, 0), 100u + 4 + 2); // source (2, 1)
+    EXPECT_EQ(canvas.At(1, 2), 100u + 12 + 3);
+    EXPECT_EQ(canvas.At(2, 0), 0u);
+}
+
+TEST(Gdi, SelectObjectKeepsABitmapInOneDC) {
+    BITMAPINFO bmi = Header32(2, 2);
+    HBITMAP bm = CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, nullptr, nullptr, 0);
+    HDC a = CreateCompatibleDC(nullptr), b = CreateCompatibleDC(nullptr);
+    HGDIOBJ stock = SelectObject(a, bm);
+    EXPECT_NE(stock, nullptr);
+    EXPECT_EQ(SelectObject(b, bm), nullptr);
+    EXPECT_EQ(SelectObject(a, stock), bm);
+    EXPECT_NE(SelectObject(b, bm), nullptr);
+    DeleteDC(a);
+    DeleteDC(b);
+    EXPECT_TRUE(DeleteObject(bm));
+}
+
+} // namespace
