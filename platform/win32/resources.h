@@ -1,0 +1,41 @@
+// Resources embedded in the program, and the images loaded from them.
+// Offers: GetModuleHandleW(NULL) (the program's own module), FindResourceW / FindResourceExW (integer ids and
+// integer types, language 0x0409 or neutral), LoadResource, LockResource, SizeofResource, LoadImageW
+// (IMAGE_BITMAP with LR_CREATEDIBSECTION; IMAGE_ICON with LR_DEFAULTCOLOR at a requested size), LoadIconW,
+// DestroyIcon.
+// Leaves out: named resources and types given as strings, other modules, cursors, LR_LOADFROMFILE,
+// device-dependent bitmaps, updating resources.
+#pragma once
+
+#include "win32/types.h"
+
+#define RT_CURSOR MAKEINTRESOURCEW(1)
+#define RT_BITMAP MAKEINTRESOURCEW(2)
+#define RT_ICON MAKEINTRESOURCEW(3)
+#define RT_MENU MAKEINTRESOURCEW(4)
+#define RT_DIALOG MAKEINTRESOURCEW(5)
+#define RT_STRING MAKEINTRESOURCEW(6)
+#define RT_GROUP_ICON MAKEINTRESOURCEW(14)
+#define RT_VERSION MAKEINTRESOURCEW(16)
+#define RT_MANIFEST_W MAKEINTRESOURCEW(24)
+
+#define IMAGE_BITMAP 0
+#define IMAGE_ICON 1
+#define IMAGE_CURSOR 2
+
+#define LR_DEFAULTCOLOR 0x00000000
+#define LR_MONOCHROME 0x00000001
+#define LR_LOADFROMFILE 0x00000010
+#define LR_DEFAULTSIZE 0x00000040
+#define LR_CREATEDIBSECTION 0x00002000
+#define LR_SHARED 0x00008000
+
+HMODULE WINAPI GetModuleHandleW(LPCWSTR lpModuleName);
+HRSRC WINAPI FindResourceW(HMODULE hModule, LPCWSTR lpName, LPCWSTR lpType);
+HRSRC WINAPI FindResourceExW(HMODULE hModule, LPCWSTR lpType, LPCWSTR lpName, WORD wLanguage);
+HGLOBAL WINAPI LoadResource(HMODULE hModule, HRSRC hResInfo);
+LPVOID WINAPI LockResource(HGLOBAL hResData);
+DWORD WINAPI SizeofResource(HMODULE hModule, HRSRC hResInfo);
+HANDLE WINAPI LoadImageW(HINSTANCE hInst, LPCWSTR name, UINT type, int cx, int cy, UINT fuLoad);
+HICON WINAPI LoadIconW(HINSTANCE hInstance, LPCWSTR lpIconName);
+BOOL WINAPI DestroyIcon(HICON hIcon);
