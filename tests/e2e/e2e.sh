@@ -1,0 +1,310 @@
+#!/usr/bin/env bash
+# End-to-end cases for build/bin/ondavel on a private Xvfb server.
+# Usage: e2e.sh CASE    (ONDAVEL, WM_CLOSE, ONDAVEL_SOURCE_DIR and E2E_WORK come from CTest)
+set -euo pipefail
+
+: "${ONDAVEL:?path of the program}" "${WM_CLOSE:?path of wm_close}" "${ONDAVEL_SOURCE_DIR:?}" "${E2E_WORK:?}"
+case_name=${1:?case}
+work="$E2E_WORK/$case_name"
+rm -rf "$work" && mkdir -p "$work"
+bin_dir=$(dirname "$ONDAVEL")
+app_pid=""
+xvfb_pid=""
+
+fail() { echo "FAIL ($case_name): $*" >&2; shot "$work/failure.png" || true; exit 1; }
+note() { echo "-- $*"; }
+
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+}
+trap cleanup EXIT
+
+# A private X server; -displayfd picks a free display number without races between parallel cases.
+start_x() {
+  : >"$work/displayfd"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/displayfd" 2>"$work/xvfb.log" &
+  xvfb_pid=$!
+  for _ in $(seq 100); do
+    [ -s "$work/displayfd" ] && break
+    sleep 0.05
+  done
+  [ -s "$work/displayfd" ] || fail "Xvfb did not start"
+  export DISPLAY=":$(head -n1 "$work/displayfd")"
+  unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+  xdotool mousemove 0 0 # away from where the dialog will be
+}
+
+# start_app DIR [ARGS...]: runs the program with DIR as its current directory.
+start_app() {
+  local dir=$1
+  shift
+  (cd "$dir" && exec "$ONDAVEL" "$@") >"$work/app.out" 2>"$work/app.err" &
+  app_pid=$!
+}
+
+# wait_window TITLE-REGEX: prints the id of the visible window with that title.
+wait_window() {
+  local id=""
+  for _ in $(seq 100); do
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -n1 || true)
+    [ -n "$id" ] && break
+    sleep 0.05
+  done
+  [ -n "$id" ] || fail "no window titled '$1'"
+  echo "$id"
+}
+
+# wait_gone ID: waits until the window is no longer visible.
+wait_gone() {
+  for _ in $(seq 100); do
+    xdotool getwindowname "$1" >/dev/null 2>&1 || return 0
+    xwininfo -id "$1" 2>/dev/null | grep -q "IsViewable" || return 0
+    sleep 0.05
+  done
+  fail "window $1 is still there"
+}
+
+# geometry ID: sets X Y WIDTH HEIGHT.
+geometry() { eval "$(xdotool getwindowgeometry --shell "$1")"; }
+
+# wait_exit: waits for the program and prints its exit status.
+wait_exit() {
+  local status=0
+  for _ in $(seq 200); do
+    kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  kill -0 "$app_pid" 2>/dev/null && fail "the program did not exit"
+  wait "$app_pid" || status=$?
+  app_pid=""
+  echo "$status"
+}
+
+shot() { import -window root "$1"; }
+# crop IN OUT X Y W H
+crop() { convert "$1" -crop "${5}x${6}+${3}+${4}" +repage "$2"; }
+# differing IN1 IN2 [FUZZ]: number of pixels that differ.
+differing() { compare -metric AE -fuzz "${3:-0}" "$1" "$2" null: 2>&1 | cut -d' ' -f1 || true; }
+
+# Keys go to the window under the pointer (no window manager): park the pointer on the dialog's bottom-left
+# corner, away from the picture and the buttons.
+park_pointer() {
+  geometry "$1"
+  xdotool mousemove $((X + 4)) $((Y + HEIGHT - 4))
+  sleep 0.1
+}
+
+# click_button ID CENTRE-X CENTRE-Y (client coordinates)
+click_at() {
+  geometry "$1"
+  xdotool mousemove $((X + $2)) $((Y + $3)) click 1
+}
+
+expected_banner() {
+  convert "$ONDAVEL_SOURCE_DIR/res/banner.bmp" -flip "$work/banner_expected.png"
+}
+
+case_banner_and_layout() {
+  start_x
+  expected_banner
+  start_app "$bin_dir"
+  local id
+  id=$(wait_window '^Ondavel$')
+  geometry "$id"
+  note "main dialog at $X,$Y size ${WIDTH}x$HEIGHT"
+  local cx=$(((1024 - WIDTH) / 2)) cy=$(((768 - HEIGHT) / 2))
+  [ $((X - cx)) -ge -1 ] && [ $((X - cx)) -le 1 ] && [ $((Y - cy)) -ge -1 ] && [ $((Y - cy)) -le 1 ] ||
+    fail "not centred: at $X,$Y, expected about $cx,$cy"
+  sleep 0.3 # a few steps, well before the first drop at 1.5 s
+  shot "$work/main.png"
+  crop "$work/main.png" "$work/banner_shown.png" "$X" "$Y" 468 64
+  local diff
+  diff=$(differing "$work/banner_shown.png" "$work/banner_expected.png")
+  [ "$diff" = "0" ] || fail "banner differs from the artwork in $diff pixels"
+  xdotool key Escape 2>/dev/null || true
+  park_pointer "$id"
+  xdotool key Escape
+  [ "$(wait_exit)" = "2" ] || fail "Esc did not end with 2"
+}
+
+case_stir() {
+  start_x
+  start_app "$bin_dir"
+  local id
+  id=$(wait_window '^Ondavel$')
+  geometry "$id"
+  sleep 0.3
+  shot "$work/calm.png"
+  crop "$work/calm.png" "$work/calm_banner.png" "$X" "$Y" 468 64
+  xdotool mousemove $((X + 150)) $((Y + 30)) sleep 0.05 mousemove $((X + 170)) $((Y + 32)) sleep 0.05 \
+    mousemove $((X + 190)) $((Y + 34))
+  sleep 0.15
+  shot "$work/stirred.png"
+  crop "$work/stirred.png" "$work/stirred_banner.png" "$X" "$Y" 468 64
+  local light
+  light=$(differing "$work/calm_banner.png" "$work/stirred_banner.png")
+  note "a light stir changed $light pixels"
+  [ "$light" -gt 0 ] || fail "moving the mouse over the banner changed nothing"
+  xdotool mousemove $((X + 300)) $((Y + 30)) mousedown 1 sleep 0.05 mousemove $((X + 320)) $((Y + 32)) \
+    sleep 0.05 mousemove $((X + 340)) $((Y + 34)) mouseup 1
+  sleep 0.15
+  shot "$work/splashed.png"
+  crop "$work/splashed.png" "$work/splashed_banner.png" "$X" "$Y" 468 64
+  local heavy
+  heavy=$(differing "$work/calm_banner.png" "$work/splashed_banner.png")
+  note "a splash with the button held changed $heavy pixels"
+  [ "$heavy" -gt "$light" ] || fail "a held button did not splash more ($heavy <= $light)"
+  park_pointer "$id"
+  xdotool key Return
+  [ "$(wait_exit)" = "1" ] || fail "Enter did not end with 1"
+}
+
+# exit_with WAY EXPECTED: starts the program, ends it one way, checks the status.
+exit_with() {
+  start_app "$bin_dir" --some "command line"
+  local id
+  id=$(wait_window '^Ondavel$')
+  park_pointer "$id"
+  case $1 in
+  enter) xdotool key Return ;;
+  escape) xdotool key Escape ;;
+  alt_f4) xdotool key alt+F4 ;;
+  close_request) "$WM_CLOSE" "$id" ;;
+  cancel_button) click_at "$id" $((WIDTH * 285 / 317)) $((HEIGHT * 81 / 95)) ;;
+  ok_button) click_at "$id" $((WIDTH * 225 / 317)) $((HEIGHT * 81 / 95)) ;;
+  esac
+  local status
+  status=$(wait_exit)
+  note "$1 -> $status"
+  [ "$status" = "$2" ] || fail "$1 ended with $status, expected $2"
+}
+
+case_exit_codes() {
+  start_x
+  exit_with enter 1
+  exit_with ok_button 1
+  exit_with escape 2
+  exit_with cancel_button 2
+  exit_with close_request 2
+  exit_with alt_f4 2
+}
+
+# open_demo MAIN-ID: Tab from OK past Cancel to "Another Demo", then Space.
+open_demo() {
+  park_pointer "$1"
+  xdotool key Tab sleep 0.05 key Tab sleep 0.05 key space
+}
+
+case_demo_dialog() {
+  start_x
+  convert "$ONDAVEL_SOURCE_DIR/res/JellyFish.jpg" -flip "$work/jelly_expected.png"
+  start_app "$bin_dir"
+  local main
+  main=$(wait_window '^Ondavel$')
+  geometry "$main"
+  local mx=$X my=$Y
+  for round in 1 2 3; do
+    open_demo "$main"
+    local demo
+    demo=$(wait_window '^Dialog$')
+    geometry "$demo"
+    note "demo dialog $round at $X,$Y size ${WIDTH}x$HEIGHT"
+    sleep 0.3
+    shot "$work/demo$round.png"
+    # The picture fills the client area from its top-left corner, shown upside down.
+    crop "$work/demo$round.png" "$work/demo_shown.png" "$X" "$Y" 200 100
+    crop "$work/jelly_expected.png" "$work/demo_expected.png" 0 0 200 100
+    local diff
+    diff=$(differing "$work/demo_shown.png" "$work/demo_expected.png" 3%)
+    [ "$diff" -lt 100 ] || fail "the demo picture differs in $diff of 20000 pixels"
+    if [ "$round" = 1 ]; then
+      # The main dialog keeps rippling under the demo dialog: its rain drops keep falling.
+      crop "$work/demo1.png" "$work/main_a.png" "$mx" "$my" 468 64
+      sleep 3.2
+      shot "$work/later.png"
+      crop "$work/later.png" "$work/main_b.png" "$mx" "$my" 468 64
+      [ "$(differing "$work/main_a.png" "$work/main_b.png")" -gt 0 ] || fail "the banner stood still"
+    fi
+    park_pointer "$demo"
+    if [ "$round" = 2 ]; then xdotool key Escape; else xdotool key Return; fi
+    wait_gone "$demo"
+  done
+  park_pointer "$main"
+  xdotool key Escape
+  [ "$(wait_exit)" = "2" ] || fail "the main dialog's exit status changed after the demo"
+}
+
+# demo_without_picture DIR: the message box, then a demo dialog with only its buttons.
+demo_without_picture() {
+  start_app "$1"
+  local main
+  main=$(wait_window '^Ondavel$')
+  open_demo "$main"
+  local box
+  box=$(wait_window '^$')
+  geometry "$box"
+  note "message box ${WIDTH}x$HEIGHT"
+  shot "$work/message_box.png"
+  park_pointer "$box"
+  xdotool key Return
+  wait_gone "$box"
+  local demo
+  demo=$(wait_window '^Dialog$')
+  geometry "$demo"
+  sleep 0.3
+  shot "$work/empty_demo.png"
+  crop "$work/empty_demo.png" "$work/empty_top.png" "$X" "$Y" "$WIDTH" $((HEIGHT * 3 / 4))
+  local colours
+  colours=$(convert "$work/empty_top.png" -unique-colors -format "%w" info:)
+  [ "$colours" = "1" ] || fail "the demo dialog without a picture is not plain ($colours colours)"
+  park_pointer "$demo"
+  xdotool key Escape
+  wait_gone "$demo"
+  park_pointer "$main"
+  xdotool key Return
+  [ "$(wait_exit)" = "1" ] || fail "the main dialog did not end normally"
+}
+
+case_missing_picture() {
+  start_x
+  # The picture lies beside the program, but the program is started elsewhere: it is not found.
+  [ -f "$bin_dir/JellyFish.jpg" ] || fail "the build did not put JellyFish.jpg beside the program"
+  mkdir -p "$work/elsewhere"
+  demo_without_picture "$work/elsewhere"
+}
+
+case_not_a_picture() {
+  start_x
+  mkdir -p "$work/text"
+  echo "this is not a picture" >"$work/text/JellyFish.jpg"
+  demo_without_picture "$work/text"
+}
+
+# Not a test: the README's picture of both dialogs (the demo dialog moved aside, since it opens centred
+# over the main dialog), written to $SCREENSHOT.
+case_screenshot() {
+  start_x
+  start_app "$bin_dir"
+  local main
+  main=$(wait_window '^Ondavel$')
+  xdotool windowmove "$main" 274 40
+  sleep 0.2
+  open_demo "$main"
+  local demo
+  demo=$(wait_window '^Dialog$')
+  xdotool windowmove "$demo" 147 236
+  geometry "$main"
+  xdotool mousemove $((X + 120)) $((Y + 20)) sleep 0.1 mousemove $((X + 140)) $((Y + 24)) sleep 0.1 mousemove $((X + 400)) $((Y + 200))
+  sleep 2.2
+  shot "$work/both.png"
+  convert "$work/both.png" -crop 760x600+132+30 +repage "${SCREENSHOT:?where to write the picture}"
+  park_pointer "$demo"
+  xdotool key Escape
+  park_pointer "$main"
+  xdotool key Escape
+  wait_exit >/dev/null
+}
+
+"case_$case_name"
+echo "PASS ($case_name)"
