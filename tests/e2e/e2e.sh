@@ -281,5 +281,30 @@ case_not_a_picture() {
   demo_without_picture "$work/text"
 }
 
+# Not a test: the README's picture of both dialogs (the demo dialog moved aside, since it opens centred
+# over the main dialog), written to $SCREENSHOT.
+case_screenshot() {
+  start_x
+  start_app "$bin_dir"
+  local main
+  main=$(wait_window '^Ondavel$')
+  xdotool windowmove "$main" 274 40
+  sleep 0.2
+  open_demo "$main"
+  local demo
+  demo=$(wait_window '^Dialog$')
+  xdotool windowmove "$demo" 147 236
+  geometry "$main"
+  xdotool mousemove $((X + 120)) $((Y + 20)) sleep 0.1 mousemove $((X + 140)) $((Y + 24)) sleep 0.1 mousemove $((X + 400)) $((Y + 200))
+  sleep 2.2
+  shot "$work/both.png"
+  convert "$work/both.png" -crop 760x600+132+30 +repage "${SCREENSHOT:?where to write the picture}"
+  park_pointer "$demo"
+  xdotool key Escape
+  park_pointer "$main"
+  xdotool key Escape
+  wait_exit >/dev/null
+}
+
 "case_$case_name"
 echo "PASS ($case_name)"
