@@ -134,6 +134,15 @@ void DecodeGif(std::FILE* file, const PictureLimits& limits, Picture& out) {
                 break;
             if (!AcceptSize(U16(d + 4), U16(d + 6), limits, out))
                 return;
+            if (d[8] & 0x80)
+                std::fseek(file, 3L << ((d[8] & 7) + 1), SEEK_CUR); // local colour table
+            // Past a code size it refuses, SDL2_image goes on to look for another image in the bytes
+            // that follow, whose size nobody has checked.
+            const int minCodeSize = std::fgetc(file);
+            if (minCodeSize < 0 || minCodeSize > 12 || !GifCodesAreSafe(file, minCodeSize)) {
+                Fail(out, PictureError::Corrupt, "GIF image data is damaged");
+                return;
+            }
             if (SurfacePtr s = LoadSurface(file, LoadGif, out)) {
                 if (s->format->format == SDL_PIXELFORMAT_INDEX8)
                     CopyIndexed(s.get(), PixelKind::Indexed8, out);

@@ -197,7 +197,9 @@ Bytes Bmp(const BmpSpec& s) {
 
 // ---- GIF: codes stay 1 bit wider than the pixels because a clear code comes before the code table
 // could grow, so no compression is needed to make a valid stream.
-Bytes Gif(int colourBits, int transparentIndex = -1, int width = kW, int height = kH) {
+// `codes`, when given, replace the picture's own (all of them, clear and end included).
+Bytes Gif(int colourBits, int transparentIndex = -1, int width = kW, int height = kH,
+          const std::vector<unsigned>& codes = {}) {
     const int colours = 1 << colourBits;
     Bytes b{'G', 'I', 'F', '8', '9', 'a'};
     Put16(b, unsigned(width));
@@ -226,13 +228,16 @@ Bytes Gif(int colourBits, int transparentIndex = -1, int width = kW, int height 
         for (bits += codeBits; bits >= 8; bits -= 8, acc >>= 8)
             data.push_back(std::uint8_t(acc));
     };
-    const bool pixels = std::int64_t{width} * height <= 64;
+    const bool pixels = codes.empty() && std::int64_t{width} * height <= 64;
     for (int i = 0; pixels && i < width * height; ++i) {
         if (i % run == 0)
             emit(clear);
         emit(unsigned(IndexAt(i % width, i / width, colours)));
     }
-    emit(clear + 1);
+    for (unsigned code : codes)
+        emit(code);
+    if (codes.empty())
+        emit(clear + 1);
     if (bits > 0)
         data.push_back(std::uint8_t(acc));
     for (std::size_t i = 0; i < data.size(); i += 255) {
@@ -506,6 +511,12 @@ const BadCase kBadInputs[] = {
      E_FAIL},
     {"png without image data", [](const TempDir& d) { return d.Write("bare.png", PngHeader(5, 3)); }, E_FAIL},
     {"gif header cut", [](const TempDir& d) { return d.Write("cut.gif", Truncated(Gif(2), 20)); }, E_FAIL},
+    {"gif codes that loop the table", // 12 names an entry before it exists; 11 and 12 then point at each
+                                      // other
+     [](const TempDir& d) {
+         return d.Write("loop.gif", Gif(3, -1, kW, kH, {8, 0, 12, 11, 12, 12, 12, 9}));
+     },
+     E_FAIL},
     {"bmp header cut", [](const TempDir& d) { return d.Write("cut.bmp", Truncated(Bmp({}), 30)); }, E_FAIL},
     {"bmp pixels cut", [](const TempDir& d) { return d.Write("cut2.bmp", Truncated(Bmp({}), 60)); }, E_FAIL},
     {"jpeg 0 high", [](const TempDir& d) { return d.Write("zero.jpg", WithJpegSize(Jpeg(JCS_RGB), 16, 0)); },
