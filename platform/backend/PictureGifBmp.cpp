@@ -1,7 +1,7 @@
 // GIF (SDL2_image) and BMP (SDL2). Neither library can be asked for the size before it allocates the
 // whole picture, so the size is read here from the format's own header first, and checked.
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -45,7 +45,8 @@ SurfacePtr LoadSurface(std::FILE* file, SDL_Surface* (*load)(SDL_RWops*), Pictur
     if (!surface) {
         const char* why = SDL_GetError();
         const bool memory = std::strstr(why, "Out of memory") != nullptr;
-        Fail(out, memory ? PictureError::OutOfMemory : PictureError::Corrupt, why);
+        Fail(out, memory ? PictureError::OutOfMemory : PictureError::Corrupt,
+             *why ? why : "cannot decode the picture");
     }
     return surface;
 }
