@@ -7,8 +7,9 @@
 // The pixel kind follows what the Windows picture decoder gives for each file:
 //   JPEG  colour: Rgb24; grey: Indexed8 with a 256-step grey palette; CMYK: Rgb32.
 //   PNG   palette without tRNS: Indexed1/4/8 (2-bit pictures widen to Indexed4); colour without
-//         tRNS, 8 bits: Rgb24; grey of any depth, anything with alpha or tRNS, 16 bits: Argb32.
-//   GIF   Indexed8, whatever the depth of its colour table; transparency stays in the palette.
+//         tRNS, 8 bits: Rgb24; grey of any depth, anything with alpha or tRNS, 16 bits a channel: Argb32.
+//   GIF   Indexed8 (first frame, at its own size), whatever the depth of its colour table; a
+//         transparent index stays an ordinary palette entry.
 //   BMP   1/4/8 bits: Indexed1/4/8; 16 bits: Rgb555 (other masks converted), or Argb32 when the
 //         masks carry alpha; 24: Rgb24; 32: Rgb32, or Argb32 when the masks carry alpha.
 #pragma once
@@ -59,7 +60,8 @@ struct Picture {
     PixelKind kind = PixelKind::None;
     std::vector<PaletteColor> palette; // indexed kinds: at most 2^bpp entries; empty otherwise
     std::size_t stride = 0;            // bytes a row: width x bpp bits padded to 4 bytes
-    std::vector<std::uint8_t> rows;    // height x stride bytes, top row first, padding zero
+    std::vector<std::uint8_t>
+        rows; // height x stride bytes, top row first; whole bytes past a row's pixels are 0
     PictureError error = PictureError::None;
     std::string failure; // why decoding failed; empty on success
 

@@ -14,6 +14,10 @@ void DecodePng(std::FILE* file, const PictureLimits& limits, Picture& out);
 void DecodeGif(std::FILE* file, const PictureLimits& limits, Picture& out);
 void DecodeBmp(std::FILE* file, const PictureLimits& limits, Picture& out);
 
+// Whether the LZW codes of a GIF image, read from just after its code size byte, are ones that
+// SDL2_image's reader can follow without running off its tables.
+bool GifCodesAreSafe(std::FILE* file, int minCodeSize);
+
 // Leaves `out` empty (its memory freed) with the error and the reason.
 void Fail(Picture& out, PictureError error, std::string reason);
 

@@ -1,7 +1,7 @@
 // GIF (SDL2_image) and BMP (SDL2). Neither library can be asked for the size before it allocates the
 // whole picture, so the size is read here from the format's own header first, and checked.
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -15,6 +15,13 @@ namespace {
 
 bool ReadBytes(std::FILE* file, void* buffer, std::size_t n) {
     return std::fread(buffer, 1, n, file) == n;
+}
+
+// Reads past `n` bytes (at most 768); false where the data ends first. Reading rather than seeking
+// ends at the same place for files and for memory streams, which refuse to seek past their end.
+bool Skip(std::FILE* file, std::size_t n) {
+    std::uint8_t scratch[768];
+    return n <= sizeof scratch && ReadBytes(file, scratch, n);
 }
 
 unsigned U16(const std::uint8_t* p) {
@@ -45,7 +52,8 @@ SurfacePtr LoadSurface(std::FILE* file, SDL_Surface* (*load)(SDL_RWops*), Pictur
     if (!surface) {
         const char* why = SDL_GetError();
         const bool memory = std::strstr(why, "Out of memory") != nullptr;
-        Fail(out, memory ? PictureError::OutOfMemory : PictureError::Corrupt, why);
+        Fail(out, memory ? PictureError::OutOfMemory : PictureError::Corrupt,
+             *why ? why : "cannot decode the picture");
     }
     return surface;
 }
@@ -124,8 +132,10 @@ void DecodeGif(std::FILE* file, const PictureLimits& limits, Picture& out) {
         Fail(out, PictureError::Corrupt, "GIF header is truncated");
         return;
     }
-    if (screen[10] & 0x80)
-        std::fseek(file, 3L << ((screen[10] & 7) + 1), SEEK_CUR); // global colour table
+    if ((screen[10] & 0x80) && !Skip(file, std::size_t{3} << ((screen[10] & 7) + 1))) { // global colours
+        Fail(out, PictureError::Corrupt, "GIF is truncated");
+        return;
+    }
     for (;;) {
         const int block = std::fgetc(file);
         if (block == 0x2C) { // image descriptor
@@ -134,6 +144,15 @@ void DecodeGif(std::FILE* file, const PictureLimits& limits, Picture& out) {
                 break;
             if (!AcceptSize(U16(d + 4), U16(d + 6), limits, out))
                 return;
+            if ((d[8] & 0x80) && !Skip(file, std::size_t{3} << ((d[8] & 7) + 1))) // local colours
+                break;
+            // Past a code size it refuses, SDL2_image goes on to look for another image in the bytes
+            // that follow, whose size nobody has checked.
+            const int minCodeSize = std::fgetc(file);
+            if (minCodeSize < 0 || minCodeSize > 12 || !GifCodesAreSafe(file, minCodeSize)) {
+                Fail(out, PictureError::Corrupt, "GIF image data is damaged");
+                return;
+            }
             if (SurfacePtr s = LoadSurface(file, LoadGif, out)) {
                 if (s->format->format == SDL_PIXELFORMAT_INDEX8)
                     CopyIndexed(s.get(), PixelKind::Indexed8, out);
@@ -146,9 +165,9 @@ void DecodeGif(std::FILE* file, const PictureLimits& limits, Picture& out) {
             if (std::fgetc(file) == EOF)
                 break;
             int size;
-            while ((size = std::fgetc(file)) > 0)
-                std::fseek(file, size, SEEK_CUR);
-            if (size == EOF)
+            while ((size = std::fgetc(file)) > 0 && Skip(file, static_cast<std::size_t>(size)))
+                ;
+            if (size != 0)
                 break;
             continue;
         }

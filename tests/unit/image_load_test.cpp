@@ -2,7 +2,6 @@
 // conformance corpus against libpng's own decode, and clean failure on every kind of bad input.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,7 +10,6 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -21,6 +19,7 @@
 #include <png.h>
 
 #include "atl/Image.h"
+#include "backend/Picture.h"
 
 namespace {
 
@@ -197,7 +196,9 @@ Bytes Bmp(const BmpSpec& s) {
 
 // ---- GIF: codes stay 1 bit wider than the pixels because a clear code comes before the code table
 // could grow, so no compression is needed to make a valid stream.
-Bytes Gif(int colourBits, int transparentIndex = -1, int width = kW, int height = kH) {
+// `codes`, when given, replace the picture's own (all of them, clear and end included).
+Bytes Gif(int colourBits, int transparentIndex = -1, int width = kW, int height = kH,
+          const std::vector<unsigned>& codes = {}) {
     const int colours = 1 << colourBits;
     Bytes b{'G', 'I', 'F', '8', '9', 'a'};
     Put16(b, unsigned(width));
@@ -226,13 +227,16 @@ Bytes Gif(int colourBits, int transparentIndex = -1, int width = kW, int height 
         for (bits += codeBits; bits >= 8; bits -= 8, acc >>= 8)
             data.push_back(std::uint8_t(acc));
     };
-    const bool pixels = std::int64_t{width} * height <= 64;
+    const bool pixels = codes.empty() && std::int64_t{width} * height <= 64;
     for (int i = 0; pixels && i < width * height; ++i) {
         if (i % run == 0)
             emit(clear);
         emit(unsigned(IndexAt(i % width, i / width, colours)));
     }
-    emit(clear + 1);
+    for (unsigned code : codes)
+        emit(code);
+    if (codes.empty())
+        emit(clear + 1);
     if (bits > 0)
         data.push_back(std::uint8_t(acc));
     for (std::size_t i = 0; i < data.size(); i += 255) {
@@ -438,6 +442,24 @@ TEST(ImageLoad, EachFormatArrivesBottomUpAtItsDepthWithItsColours) {
     }
 }
 
+// The fuzzer decodes from memory; files and memory must take the same paths, cut or whole.
+TEST(ImageLoad, MemoryAndFileDecodeAlike) {
+    TempDir dir;
+    for (const FormatCase& c : kFormats) {
+        const Bytes whole = c.make();
+        for (const std::size_t cut : {std::size_t{14}, std::size_t{30}, whole.size() / 2, whole.size()}) {
+            SCOPED_TRACE(std::string(c.name) + " cut at " + std::to_string(cut));
+            const Bytes bytes = Truncated(whole, std::min(cut, whole.size()));
+            const backend::Picture fromFile =
+                backend::DecodePictureFile(dir.Write("same.pic", bytes).c_str(), {});
+            const backend::Picture fromMemory = backend::DecodePictureMemory(bytes.data(), bytes.size(), {});
+            EXPECT_EQ(fromFile.kind, fromMemory.kind);
+            EXPECT_EQ(fromFile.error, fromMemory.error);
+            EXPECT_EQ(fromFile.rows, fromMemory.rows);
+        }
+    }
+}
+
 TEST(ImageLoad, TruncatedJpegBodyLoadsWithGreyRows) {
     TempDir dir;
     const Bytes full = Jpeg(JCS_RGB, 64);
@@ -506,6 +528,12 @@ const BadCase kBadInputs[] = {
      E_FAIL},
     {"png without image data", [](const TempDir& d) { return d.Write("bare.png", PngHeader(5, 3)); }, E_FAIL},
     {"gif header cut", [](const TempDir& d) { return d.Write("cut.gif", Truncated(Gif(2), 20)); }, E_FAIL},
+    {"gif codes that loop the table", // 12 names an entry before it exists; 11 and 12 then point at each
+                                      // other
+     [](const TempDir& d) {
+         return d.Write("loop.gif", Gif(3, -1, kW, kH, {8, 0, 12, 11, 12, 12, 12, 9}));
+     },
+     E_FAIL},
     {"bmp header cut", [](const TempDir& d) { return d.Write("cut.bmp", Truncated(Bmp({}), 30)); }, E_FAIL},
     {"bmp pixels cut", [](const TempDir& d) { return d.Write("cut2.bmp", Truncated(Bmp({}), 60)); }, E_FAIL},
     {"jpeg 0 high", [](const TempDir& d) { return d.Write("zero.jpg", WithJpegSize(Jpeg(JCS_RGB), 16, 0)); },
