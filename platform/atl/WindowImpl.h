@@ -128,13 +128,13 @@ public:
         if (!pThis) // the object has gone: never reach freed memory
             return ::DefWindowProcW(hWnd, uMsg, wParam, lParam);
 
+        // The message counts as being processed until the previous procedure has answered it too,
+        // so a WM_NCDESTROY nested anywhere inside it leaves the object attached until it ends.
         ATL_MSG msg(pThis->m_hWnd, uMsg, wParam, lParam);
         const ATL_MSG* pOldMsg = pThis->m_pCurrentMsg;
         pThis->m_pCurrentMsg = &msg;
         LRESULT lRes = 0;
-        BOOL bRet = pThis->ProcessWindowMessage(pThis->m_hWnd, uMsg, wParam, lParam, lRes, 0);
-        pThis->m_pCurrentMsg = pOldMsg;
-
+        const BOOL bRet = pThis->ProcessWindowMessage(pThis->m_hWnd, uMsg, wParam, lParam, lRes, 0);
         if (!bRet) {
             if (uMsg != WM_NCDESTROY) {
                 lRes = pThis->DefWindowProc(uMsg, wParam, lParam);
@@ -153,6 +153,7 @@ public:
                 pThis->m_dwState |= CWindowImplBaseT::WINSTATE_DESTROYED;
             }
         }
+        pThis->m_pCurrentMsg = pOldMsg;
         CWindowImplBaseT::FinishMessage(pThis, pOldMsg);
         return lRes;
     }

@@ -131,28 +131,50 @@ TEST(Subclass, SubclassOnTopKeepsItsPlaceAtNcDestroyWhileOursDetaches) {
     EXPECT_EQ(ctl.finalMessages, std::vector<HWND>{hWnd});
 }
 
-TEST(Subclass, NcDestroyDuringNestedMessageDetachesWhenTheOuterOneEnds) {
-    RecordingWindow window(kPopup, kRect);
-    CProbeCtl ctl;
-    ASSERT_TRUE(ctl.SubclassWindow(window));
-    const HWND hWnd = window;
+// A WaterEffectCtl whose own map destroys the window from inside a message it handles.
+class CSelfDestroyingCtl : public CProbeCtl {
+public:
     HWND attachedAfterDestroy = nullptr;
     std::size_t finalsAfterDestroy = 99;
-    window.answer = [&](HWND h, UINT msg, WPARAM, LPARAM, LRESULT& lr) {
-        if (msg != WM_APP)
-            return false;
-        ::DestroyWindow(h); // WM_NCDESTROY arrives nested inside WM_APP
-        attachedAfterDestroy = ctl.m_hWnd;
-        finalsAfterDestroy = ctl.finalMessages.size();
-        lr = 77;
-        return true;
-    };
-    EXPECT_EQ(::SendMessageW(hWnd, WM_APP, 0, 0), 77);
-    EXPECT_EQ(attachedAfterDestroy, hWnd) << "still attached while the outer message runs";
-    EXPECT_EQ(finalsAfterDestroy, 0u);
-    EXPECT_FALSE(::IsWindow(hWnd));
-    EXPECT_EQ(ctl.m_hWnd, nullptr);
-    EXPECT_EQ(ctl.finalMessages, std::vector<HWND>{hWnd});
+    BEGIN_MSG_MAP(CSelfDestroyingCtl)
+    MESSAGE_HANDLER(WM_APP, OnApp)
+    CHAIN_MSG_MAP(WaterEffectCtl)
+    END_MSG_MAP()
+    LRESULT OnApp(UINT, WPARAM, LPARAM, BOOL&) {
+        ::DestroyWindow(m_hWnd); // WM_NCDESTROY arrives nested inside WM_APP
+        attachedAfterDestroy = m_hWnd;
+        finalsAfterDestroy = finalMessages.size();
+        return 77;
+    }
+};
+
+TEST(Subclass, NcDestroyDuringNestedMessageDetachesWhenTheOuterOneEnds) {
+    for (const bool fromOwnMap : {false, true}) {
+        SCOPED_TRACE(fromOwnMap ? "destroyed by the object's own handler"
+                                : "destroyed by the previous procedure");
+        RecordingWindow window(kPopup, kRect);
+        CSelfDestroyingCtl ctl;
+        ASSERT_TRUE(ctl.SubclassWindow(window));
+        const HWND hWnd = window;
+        if (!fromOwnMap) {
+            window.answer = [&](HWND h, UINT msg, WPARAM, LPARAM, LRESULT& lr) {
+                if (msg != WM_APP + 1)
+                    return false;
+                ::DestroyWindow(h);
+                ctl.attachedAfterDestroy = ctl.m_hWnd;
+                ctl.finalsAfterDestroy = ctl.finalMessages.size();
+                lr = 77;
+                return true;
+            };
+        }
+        EXPECT_EQ(::SendMessageW(hWnd, fromOwnMap ? WM_APP : WM_APP + 1, 0, 0), 77);
+        EXPECT_EQ(ctl.attachedAfterDestroy, hWnd) << "still attached while the outer message runs";
+        EXPECT_EQ(ctl.finalsAfterDestroy, 0u);
+        EXPECT_FALSE(::IsWindow(hWnd));
+        EXPECT_TRUE(window.Saw(WM_NCDESTROY));
+        EXPECT_EQ(ctl.m_hWnd, nullptr);
+        EXPECT_EQ(ctl.finalMessages, std::vector<HWND>{hWnd});
+    }
 }
 
 TEST(Subclass, DestroyingACtlTouchesNoWindow) {
