@@ -251,6 +251,37 @@ TEST(ProgramResources, BannerIsA468x64BitmapWith256Colours) {
     DeleteObject(hbm);
 }
 
+// The banner is stored top row first (the program shows pictures vertically mirrored): in stored order the
+// logo's water drop has its point above its round body.
+TEST(ProgramResources, BannerIsStoredTopRowFirst) {
+    const Bytes b = Resource(RT_BITMAP, IDB_WATER_BANNER);
+    ASSERT_EQ(b.size, 31016u);
+    const std::uint8_t* colours = b.data + 40;
+    const std::uint8_t* rows = b.data + 40 + 1024;
+    auto isDrop = [&](int x, int y) { // white to light blue; the green panel and its ripples are greener
+        const std::uint8_t* c = colours + 4 * rows[y * 468 + x];
+        return c[0] >= 180 && c[0] >= c[1];
+    };
+    const int centre = 32; // the middle of the logo's panel, which spans columns 4 to 59
+    int top = -1, bottom = -1, widest = -1, widestWidth = 0;
+    std::vector<int> width(64);
+    for (int y = 0; y < 64; ++y) {
+        if (!isDrop(centre, y))
+            continue;
+        top = top < 0 ? y : top;
+        bottom = y;
+        for (int x = 4; x < 60; ++x)
+            width[y] += isDrop(x, y);
+        if (width[y] > widestWidth) {
+            widestWidth = width[y];
+            widest = y;
+        }
+    }
+    ASSERT_GE(bottom - top, 16) << "the drop";
+    EXPECT_LE(width[top], widestWidth / 4) << "the point comes first";
+    EXPECT_GT(widest, (top + bottom) / 2) << "the round body comes last";
+}
+
 TEST(ProgramResources, IconGroupHoldsA32And16PixelImageInTheVgaPalette) {
     const Bytes g = Resource(RT_GROUP_ICON, IDI_WATER_APP);
     ASSERT_EQ(g.size, 6u + 2 * 14);
