@@ -56,8 +56,12 @@ HBITMAP CreateBitmapFromResource(const std::uint8_t* data, std::size_t size) {
 using namespace win32::detail;
 
 HANDLE WINAPI LoadImageW(HINSTANCE hInst, LPCWSTR name, UINT type, int cx, int cy, UINT fuLoad) {
-    if (!hInst || hInst != ModuleHandle() || (fuLoad & LR_LOADFROMFILE)) {
-        SetLastError(hInst ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE);
+    if (hInst != ModuleHandle()) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return nullptr;
+    }
+    if (fuLoad & LR_LOADFROMFILE) {
+        SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
     if (!IS_INTRESOURCE(name)) {
