@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "surface/Renderer.h"
+#include "water/RowKernels.h"
 
 namespace {
 
@@ -11,8 +12,11 @@ namespace {
 std::int32_t Add(std::int32_t a, std::int32_t b) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
 }
-std::int32_t Sub(std::int32_t a, std::int32_t b) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
+
+// The maps seen as unsigned cells, as the row kernels take them. An int32_t object may be accessed
+// through its unsigned counterpart.
+std::uint32_t* Unsigned(std::int32_t* p) {
+    return reinterpret_cast<std::uint32_t*>(p);
 }
 
 } // namespace
@@ -77,47 +81,20 @@ void CWaterEffect::Stir(POINT pt, int nRadius, int nHeight) {
 void CWaterEffect::Propagate(int nPage, int nShift) {
     if (m_nWidth < 3 || m_nHeight < 3)
         return;
-    std::int32_t* t = nPage == 0 ? m_pHeight0 : m_pHeight1;
-    const std::int32_t* s = nPage == 0 ? m_pHeight1 : m_pHeight0;
-    const int w = m_nWidth;
-    for (int y = 1; y < m_nHeight - 1; ++y) {
-        for (int x = 1; x < w - 1; ++x) {
-            const int i = y * w + x;
-            std::uint32_t sum = 0;
-            for (int k : {i - w - 1, i - w, i - w + 1, i - 1, i + 1, i + w - 1, i + w, i + w + 1})
-                sum += static_cast<std::uint32_t>(s[k]);
-            const std::int32_t v = Sub(static_cast<std::int32_t>(sum) >> 2, t[i]);
-            t[i] = Sub(v, v >> nShift);
-        }
-    }
+    const std::ptrdiff_t w = m_nWidth;
+    std::uint32_t* t = Unsigned(nPage == 0 ? m_pHeight0 : m_pHeight1);
+    const std::uint32_t* s = Unsigned(nPage == 0 ? m_pHeight1 : m_pHeight0);
+    for (std::ptrdiff_t row = w; row < (m_nHeight - 1) * w; row += w)
+        water::WaveRow(t + row + 1, s + row - w + 1, s + row + 1, s + row + w + 1, m_nWidth - 2, nShift);
 }
 
 void CWaterEffect::Refract() {
     // A surface whose arrays could not be allocated has nothing to read from or draw into.
     if (m_nWidth < 3 || m_nHeight < 3 || !m_pSource || !m_pOutput)
         return;
-    const std::int32_t* h = m_pHeight0;
-    const int w = m_nWidth;
-    const std::int32_t n = w * m_nHeight;
-    for (int y = 1; y < m_nHeight - 1; ++y) {
-        for (int x = 1; x < w - 1; ++x) {
-            const int i = y * w + x;
-            const std::int32_t dx = Sub(h[i], h[i + 1]);
-            const std::int32_t dy = Sub(h[i], h[i + w]);
-            const std::int32_t s = static_cast<std::int32_t>(static_cast<std::uint32_t>(i) +
-                                                             static_cast<std::uint32_t>(dy >> 3) * w +
-                                                             static_cast<std::uint32_t>(dx >> 3));
-            if (s <= 0 || s >= n)
-                continue;
-            const std::uint32_t p = m_pSource[s];
-            std::uint32_t word = 0;
-            for (int shift : {16, 8, 0}) {
-                const std::int32_t c = Sub(static_cast<std::int32_t>((p >> shift) & 0xFF), dx);
-                word |= static_cast<std::uint32_t>(std::clamp(c, 0, 255)) << shift;
-            }
-            m_pOutput[i] = word;
-        }
-    }
+    const auto w = static_cast<std::uint32_t>(m_nWidth), n = w * static_cast<std::uint32_t>(m_nHeight);
+    for (std::uint32_t row = w; row < n - w; row += w)
+        water::RefractRow(Unsigned(m_pHeight0), m_pSource, m_pOutput, row + 1, m_nWidth - 2, w, n);
 }
 
 void CWaterEffect::Advance() {

@@ -59,6 +59,31 @@ TEST(Refraction, ShadingSubtractsTheSlopeFromEachChannelAndClamps) {
     }
 }
 
+TEST(Refraction, SlopesAtTheEndsOfTheRangeSaturate) {
+    // On a field 16 wide a vertical slope of 2^27 moves the sample 2^28 on, which cancels the 2^28
+    // that a horizontal slope near INT32_MIN moves it back: the sample lands in range. The channel
+    // minus the slope is taken exactly, so the steepest slopes saturate and do not wrap round.
+    const struct {
+        std::int32_t dx, dy;
+        std::uint32_t expected;
+    } cases[] = {
+        {INT32_MIN, 1 << 27, 0x00FFFFFF},
+        {INT32_MIN + 200, 1 << 27, 0x00FFFFFF},
+        {INT32_MAX, -(1 << 27), 0x00000000},
+    };
+    for (const auto& c : cases) {
+        Pond pond(16, 3);
+        std::fill_n(pond.renderer.m_pDibBits, 48, 0x00806040u);
+        const int i = 16 + 5;
+        pond.water.m_pHeight0[i] = 0;
+        pond.water.m_pHeight0[i + 1] = static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(c.dx));
+        pond.water.m_pHeight0[i + 16] = static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(c.dy));
+        pond.renderer.m_pOutput[i] = 0x12345678;
+        pond.water.Refract();
+        EXPECT_EQ(pond.renderer.m_pOutput[i], c.expected) << c.dx << ", " << c.dy;
+    }
+}
+
 TEST(Refraction, DisplacementRunsOnTheFlatIndex) {
     Pond pond(5, 4);
     for (int k = 0; k < 20; ++k)

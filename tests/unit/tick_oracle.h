@@ -1,5 +1,6 @@
-// A plain model of one tick, written for clarity rather than speed: exact 64-bit arithmetic wrapped to
-// 32 bits after every step, one cell at a time. The real height field must match it bit for bit.
+// A plain model of the height field, written for clarity rather than speed: exact 64-bit arithmetic
+// wrapped to 32 bits after every step on heights, one cell at a time. The real one must match it bit
+// for bit.
 #pragma once
 
 #include <algorithm>
@@ -59,9 +60,10 @@ struct Field {
                 if (s <= 0 || s >= n)
                     continue;
                 const std::uint32_t p = src[s];
+                // The channel minus the whole slope, exactly, then clamped.
                 const auto channel = [&](int shift) {
-                    const std::int32_t c = Wrap(std::int64_t{(p >> shift) & 0xFF} - dx);
-                    return static_cast<std::uint32_t>(std::clamp<std::int32_t>(c, 0, 255)) << shift;
+                    const std::int64_t c = std::int64_t{(p >> shift) & 0xFF} - dx;
+                    return static_cast<std::uint32_t>(std::clamp<std::int64_t>(c, 0, 255)) << shift;
                 };
                 out[i] = channel(16) | channel(8) | channel(0);
             }

@@ -114,6 +114,32 @@ TEST(TickOracle, StepsAloneMatchThePlainModelForEveryShift) {
         }
 }
 
+// Fields 16 wide whose slopes reach the ends of the 32-bit range yet keep the sample in range (a
+// vertical slope of 2^27 cancels the 2^28 a horizontal one near INT32_MIN moves back): where a wrong
+// wrap or clamp of the shading would show.
+TEST(TickOracle, SteepSlopesMatchThePlainModel) {
+    Rig rig(16, 12, Heights::Any, 99);
+    std::uint32_t column = 0;
+    for (int x = 0; x < 16; ++x) {
+        const std::uint32_t k = static_cast<std::uint32_t>(rig.random() % 256);
+        const std::uint32_t step = rig.random() % 3 == 0 ? 0x80000000u + k
+                                   : rig.random() % 2    ? 0x7FFFFFFFu - k
+                                                         : k;
+        for (int y = 0; y < 12; ++y) {
+            const auto h = static_cast<std::int32_t>(column - static_cast<std::uint32_t>(y) * (1u << 27));
+            rig.pond.water.m_pHeight0[y * 16 + x] = rig.model.h0[y * 16 + x] = h;
+        }
+        column -= step; // the next column lies `step` lower: dx = step
+    }
+    for (int tick = 0; tick < 6; ++tick) {
+        rig.pond.water.Advance();
+        rig.model.Advance();
+        rig.ExpectSame("on steep slopes");
+        if (HasFatalFailure())
+            return;
+    }
+}
+
 // A gentle rain like the program's: one drop every 37 ticks and the mouse stirring in between.
 TEST(TickOracle, LongRainMatchesThePlainModel) {
     Rig rig(97, 61, Heights::Small, 77);
