@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "backend/Picture.h"
 
@@ -14,9 +15,10 @@ void DecodePng(std::FILE* file, const PictureLimits& limits, Picture& out);
 void DecodeGif(std::FILE* file, const PictureLimits& limits, Picture& out);
 void DecodeBmp(std::FILE* file, const PictureLimits& limits, Picture& out);
 
-// Whether the LZW codes of a GIF image, read from just after its code size byte, are ones that
-// SDL2_image's reader can follow without running off its tables.
-bool GifCodesAreSafe(std::FILE* file, int minCodeSize);
+// Reads a GIF up to the end of its first image, checks that image's size and codes, and writes it
+// to `stream` as a GIF holding nothing else (see PictureGifStream.cpp); false with `out` failed.
+bool ReadGifFirstImage(std::FILE* file, const PictureLimits& limits, Picture& out,
+                       std::vector<std::uint8_t>& stream);
 
 // Leaves `out` empty (its memory freed) with the error and the reason.
 void Fail(Picture& out, PictureError error, std::string reason);

@@ -1,5 +1,6 @@
 // GIF (SDL2_image) and BMP (SDL2). Neither library can be asked for the size before it allocates the
-// whole picture, so the size is read here from the format's own header first, and checked.
+// whole picture, so the size is read here from the format's own header first, and checked; a GIF
+// reaches SDL2_image only as the stream that PictureGifStream.cpp rewrites.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -17,13 +18,6 @@ bool ReadBytes(std::FILE* file, void* buffer, std::size_t n) {
     return std::fread(buffer, 1, n, file) == n;
 }
 
-// Reads past `n` bytes (at most 768); false where the data ends first. Reading rather than seeking
-// ends at the same place for files and for memory streams, which refuse to seek past their end.
-bool Skip(std::FILE* file, std::size_t n) {
-    std::uint8_t scratch[768];
-    return n <= sizeof scratch && ReadBytes(file, scratch, n);
-}
-
 unsigned U16(const std::uint8_t* p) {
     return p[0] | unsigned(p[1]) << 8;
 }
@@ -39,10 +33,8 @@ struct SurfaceDeleter {
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
-// Decodes the stream from its start with `load`, which takes the SDL stream but not its ownership.
-SurfacePtr LoadSurface(std::FILE* file, SDL_Surface* (*load)(SDL_RWops*), Picture& out) {
-    std::rewind(file);
-    SDL_RWops* rw = SDL_RWFromFP(file, SDL_FALSE);
+// Decodes with `load` from `rw`, which it then closes; null, with `out` failed, when that fails.
+SurfacePtr LoadSurface(SDL_RWops* rw, SDL_Surface* (*load)(SDL_RWops*), Picture& out) {
     if (!rw) {
         Fail(out, PictureError::OutOfMemory, SDL_GetError());
         return nullptr;
@@ -125,56 +117,18 @@ void CopyDirect(SDL_Surface* s, PixelKind kind, Picture& out) {
 
 } // namespace
 
-// The first image descriptor gives the size that the decoder allocates; blocks before it are skipped.
 void DecodeGif(std::FILE* file, const PictureLimits& limits, Picture& out) {
-    std::uint8_t screen[13];
-    if (!ReadBytes(file, screen, sizeof screen)) {
-        Fail(out, PictureError::Corrupt, "GIF header is truncated");
+    std::vector<std::uint8_t> stream;
+    if (!ReadGifFirstImage(file, limits, out, stream))
         return;
-    }
-    if ((screen[10] & 0x80) && !Skip(file, std::size_t{3} << ((screen[10] & 7) + 1))) { // global colours
-        Fail(out, PictureError::Corrupt, "GIF is truncated");
+    SurfacePtr s =
+        LoadSurface(SDL_RWFromConstMem(stream.data(), static_cast<int>(stream.size())), LoadGif, out);
+    if (!s)
         return;
-    }
-    for (;;) {
-        const int block = std::fgetc(file);
-        if (block == 0x2C) { // image descriptor
-            std::uint8_t d[9];
-            if (!ReadBytes(file, d, sizeof d))
-                break;
-            if (!AcceptSize(U16(d + 4), U16(d + 6), limits, out))
-                return;
-            if ((d[8] & 0x80) && !Skip(file, std::size_t{3} << ((d[8] & 7) + 1))) // local colours
-                break;
-            // Past a code size it refuses, SDL2_image goes on to look for another image in the bytes
-            // that follow, whose size nobody has checked.
-            const int minCodeSize = std::fgetc(file);
-            if (minCodeSize < 0 || minCodeSize > 12 || !GifCodesAreSafe(file, minCodeSize)) {
-                Fail(out, PictureError::Corrupt, "GIF image data is damaged");
-                return;
-            }
-            if (SurfacePtr s = LoadSurface(file, LoadGif, out)) {
-                if (s->format->format == SDL_PIXELFORMAT_INDEX8)
-                    CopyIndexed(s.get(), PixelKind::Indexed8, out);
-                else
-                    CopyDirect(s.get(), PixelKind::Argb32, out);
-            }
-            return;
-        }
-        if (block == 0x21) { // extension: a label, then sub-blocks up to an empty one
-            if (std::fgetc(file) == EOF)
-                break;
-            int size;
-            while ((size = std::fgetc(file)) > 0 && Skip(file, static_cast<std::size_t>(size)))
-                ;
-            if (size != 0)
-                break;
-            continue;
-        }
-        Fail(out, PictureError::Corrupt, block == 0x3B ? "GIF holds no image" : "GIF is damaged");
-        return;
-    }
-    Fail(out, PictureError::Corrupt, "GIF is truncated");
+    if (s->format->format == SDL_PIXELFORMAT_INDEX8)
+        CopyIndexed(s.get(), PixelKind::Indexed8, out);
+    else
+        CopyDirect(s.get(), PixelKind::Argb32, out);
 }
 
 void DecodeBmp(std::FILE* file, const PictureLimits& limits, Picture& out) {
@@ -215,7 +169,8 @@ void DecodeBmp(std::FILE* file, const PictureLimits& limits, Picture& out) {
     const bool alphaField = (headerSize >= 56 && headerSize != 64) || (headerSize == 40 && compression == 6);
     const bool alpha = masked && alphaField && U32(h + 66) != 0;
 
-    SurfacePtr s = LoadSurface(file, LoadBmp, out);
+    std::rewind(file);
+    SurfacePtr s = LoadSurface(SDL_RWFromFP(file, SDL_FALSE), LoadBmp, out);
     if (!s)
         return;
     if (s->format->format == SDL_PIXELFORMAT_INDEX8 && bitCount <= 8)

@@ -248,6 +248,27 @@ Bytes Gif(int colourBits, int transparentIndex = -1, int width = kW, int height 
     return b;
 }
 
+// A GIF whose control extension has only an empty sub-block, before the 5 x 3 picture. A reader that
+// takes the byte after that empty sub-block as another length skips into the picture and lands on a
+// second, 7 x 2 image behind it, whose size was never looked at.
+Bytes GifWithHiddenImage() {
+    const Bytes shown = Gif(2), hidden = Gif(2, -1, 7, 2);
+    const std::size_t head = 25,
+                      dataStart =
+                          head + 12; // signature, screen, 4 colours; ',', descriptor, code size, length
+    Bytes b(shown.begin(), shown.begin() + head);
+    b.insert(b.end(), {0x21, 0xF9, 0});
+    Bytes image(shown.begin() + head, shown.begin() + dataStart - 1);
+    const std::size_t codes = shown[dataStart - 1];
+    image.push_back(0x2C - 11); // the data runs so that its end is where ',' read as a length ends
+    image.insert(image.end(), shown.begin() + dataStart, shown.begin() + dataStart + codes);
+    image.resize(image.size() + (0x2C - 11 - codes), 0); // after the end code: ignored
+    image.push_back(0);
+    b.insert(b.end(), image.begin(), image.end());
+    b.insert(b.end(), hidden.begin() + head, hidden.end());
+    return b;
+}
+
 // ---- JPEG through libjpeg: 16 x 16 in four solid 8 x 8 quadrants, so that blocks hold no edges.
 const Rgba kQuadrants[4] = {{200, 30, 40}, {20, 180, 60}, {40, 60, 210}, {230, 220, 30}};
 Rgba QuadrantAt(int x, int y) {
@@ -384,6 +405,8 @@ const FormatCase kFormats[] = {
     {"gif-1-bit-transparent", [] { return Gif(1, 1); }, 8, kW, kH,
      [](int x, int y) { return ColorAt(x, y, 2); }, 0, false},
     {"gif-8-bit", [] { return Gif(8); }, 8, kW, kH, [](int x, int y) { return ColorAt(x, y); }, 0, false},
+    {"gif-behind-an-empty-control-block", GifWithHiddenImage, 8, kW, kH,
+     [](int x, int y) { return ColorAt(x, y, 4); }, 0, false},
     {"bmp-1", [] { return Bmp({.bitCount = 1, .colours = 2}); }, 1, kW, kH,
      [](int x, int y) { return ColorAt(x, y, 2); }, 0, false},
     {"bmp-4", [] { return Bmp({.bitCount = 4, .colours = 16}); }, 4, kW, kH,
