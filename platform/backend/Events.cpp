@@ -1,0 +1,222 @@
+// SDL events turned into neutral events, and test injection into SDL's queue.
+#include "backend/Events.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+namespace backend {
+namespace {
+
+struct KeyPair {
+    SDL_Keycode sdl;
+    int vk;
+};
+const KeyPair kKeys[] = {
+    {SDLK_BACKSPACE, 0x08}, {SDLK_TAB, 0x09},    {SDLK_RETURN, 0x0D},   {SDLK_KP_ENTER, 0x0D},
+    {SDLK_LSHIFT, 0x10},    {SDLK_RSHIFT, 0x10}, {SDLK_LCTRL, 0x11},    {SDLK_RCTRL, 0x11},
+    {SDLK_LALT, 0x12},      {SDLK_RALT, 0x12},   {SDLK_PAUSE, 0x13},    {SDLK_ESCAPE, 0x1B},
+    {SDLK_SPACE, 0x20},     {SDLK_PAGEUP, 0x21}, {SDLK_PAGEDOWN, 0x22}, {SDLK_END, 0x23},
+    {SDLK_HOME, 0x24},      {SDLK_LEFT, 0x25},   {SDLK_UP, 0x26},       {SDLK_RIGHT, 0x27},
+    {SDLK_DOWN, 0x28},      {SDLK_INSERT, 0x2D}, {SDLK_DELETE, 0x2E},
+};
+
+int ToVk(SDL_Keycode k) {
+    if (k >= SDLK_a && k <= SDLK_z)
+        return 'A' + (k - SDLK_a);
+    if (k >= SDLK_0 && k <= SDLK_9)
+        return '0' + (k - SDLK_0);
+    if (k >= SDLK_F1 && k <= SDLK_F12)
+        return 0x70 + (k - SDLK_F1);
+    for (const KeyPair& p : kKeys)
+        if (p.sdl == k)
+            return p.vk;
+    return 0;
+}
+
+SDL_Keycode FromVk(int vk) {
+    if (vk >= 'A' && vk <= 'Z')
+        return SDLK_a + (vk - 'A');
+    if (vk >= '0' && vk <= '9')
+        return SDLK_0 + (vk - '0');
+    if (vk >= 0x70 && vk <= 0x7B)
+        return SDLK_F1 + (vk - 0x70);
+    for (const KeyPair& p : kKeys)
+        if (p.vk == vk)
+            return p.sdl;
+    return SDLK_UNKNOWN;
+}
+
+unsigned ButtonBit(Uint8 b) {
+    switch (b) {
+    case SDL_BUTTON_LEFT:
+        return kLeft;
+    case SDL_BUTTON_RIGHT:
+        return kRight;
+    case SDL_BUTTON_MIDDLE:
+        return kMiddle;
+    default:
+        return 0;
+    }
+}
+
+unsigned ButtonMask(Uint32 state) {
+    return ((state & SDL_BUTTON_LMASK) ? kLeft : 0) | ((state & SDL_BUTTON_RMASK) ? kRight : 0) |
+           ((state & SDL_BUTTON_MMASK) ? kMiddle : 0);
+}
+
+// False for events the window manager has no use for.
+bool Convert(const SDL_Event& e, Event& out) {
+    out = Event{};
+    switch (e.type) {
+    case SDL_MOUSEMOTION:
+        out.kind = EventKind::MouseMove;
+        out.window = e.motion.windowID;
+        out.x = e.motion.x;
+        out.y = e.motion.y;
+        out.buttons = ButtonMask(e.motion.state);
+        return true;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        out.kind = e.type == SDL_MOUSEBUTTONDOWN ? EventKind::ButtonDown : EventKind::ButtonUp;
+        out.window = e.button.windowID;
+        out.x = e.button.x;
+        out.y = e.button.y;
+        out.button = ButtonBit(e.button.button);
+        return out.button != 0;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        out.kind = e.type == SDL_KEYDOWN ? EventKind::KeyDown : EventKind::KeyUp;
+        out.window = e.key.windowID;
+        out.vk = ToVk(e.key.keysym.sym);
+        out.repeat = e.key.repeat != 0;
+        out.alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+        return out.vk != 0;
+    case SDL_WINDOWEVENT:
+        out.window = e.window.windowID;
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            out.kind = EventKind::CloseRequest;
+            return true;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            out.kind = EventKind::Minimized;
+            return true;
+        case SDL_WINDOWEVENT_RESTORED:
+            out.kind = EventKind::Restored;
+            return true;
+        case SDL_WINDOWEVENT_EXPOSED:
+            out.kind = EventKind::Exposed;
+            return true;
+        case SDL_WINDOWEVENT_MOVED:
+            out.kind = EventKind::Moved;
+            out.x = e.window.data1;
+            out.y = e.window.data2;
+            return true;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            out.kind = EventKind::FocusGained;
+            return true;
+        default:
+            return false;
+        }
+    default:
+        return false;
+    }
+}
+
+void Push(SDL_Event& e) {
+    if (StartEvents())
+        SDL_PushEvent(&e);
+}
+
+} // namespace
+
+bool PollEvent(Event& event) {
+    if (!SDL_WasInit(SDL_INIT_EVENTS))
+        return false;
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+        if (Convert(e, event))
+            return true;
+    return false;
+}
+
+bool WaitEvent(Event& event, int timeoutMs) {
+    if (!StartEvents())
+        return false;
+    const Uint32 start = SDL_GetTicks();
+    for (;;) {
+        int left = -1;
+        if (timeoutMs >= 0) {
+            const Uint32 spent = SDL_GetTicks() - start;
+            if (spent >= static_cast<Uint32>(timeoutMs))
+                return PollEvent(event);
+            left = timeoutMs - static_cast<int>(spent);
+        }
+        SDL_Event e;
+        const int got = left < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, left);
+        if (!got)
+            return left < 0 ? false : PollEvent(event);
+        if (Convert(e, event))
+            return true;
+    }
+}
+
+void InjectMouseMove(ScreenId id, int x, int y, unsigned buttons) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = id;
+    e.motion.x = x;
+    e.motion.y = y;
+    e.motion.state = ((buttons & kLeft) ? SDL_BUTTON_LMASK : 0) |
+                     ((buttons & kRight) ? SDL_BUTTON_RMASK : 0) |
+                     ((buttons & kMiddle) ? SDL_BUTTON_MMASK : 0);
+    Push(e);
+}
+
+void InjectMouseButton(ScreenId id, unsigned button, bool down, int x, int y) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.windowID = id;
+    e.button.button = button == kRight    ? SDL_BUTTON_RIGHT
+                      : button == kMiddle ? SDL_BUTTON_MIDDLE
+                                          : SDL_BUTTON_LEFT;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = x;
+    e.button.y = y;
+    Push(e);
+}
+
+void InjectKey(ScreenId id, int vk, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.windowID = id;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = FromVk(vk);
+    Push(e);
+}
+
+void InjectWindowEvent(ScreenId id, EventKind kind) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = id;
+    switch (kind) {
+    case EventKind::CloseRequest:
+        e.window.event = SDL_WINDOWEVENT_CLOSE;
+        break;
+    case EventKind::Minimized:
+        e.window.event = SDL_WINDOWEVENT_MINIMIZED;
+        break;
+    case EventKind::Restored:
+        e.window.event = SDL_WINDOWEVENT_RESTORED;
+        break;
+    case EventKind::Exposed:
+        e.window.event = SDL_WINDOWEVENT_EXPOSED;
+        break;
+    default:
+        return;
+    }
+    Push(e);
+}
+
+} // namespace backend

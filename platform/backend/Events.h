@@ -1,0 +1,53 @@
+// SDL events as neutral input events for the window manager, and a way for tests to inject them.
+// Offers: polling and waiting with a time-out; mouse motion and buttons in screen-window coordinates,
+// keys as virtual-key codes, the window manager's close request, minimise/restore/expose/move and
+// keyboard-focus changes. The injection calls put events into SDL's own queue, so injected input takes
+// the same path as real input.
+// Leaves out: the wheel, text input and input methods, touch, joysticks, drag and drop.
+#pragma once
+
+#include <cstdint>
+
+#include "backend/Screen.h"
+
+namespace backend {
+
+enum class EventKind {
+    MouseMove,
+    ButtonDown,
+    ButtonUp,
+    KeyDown,
+    KeyUp,
+    CloseRequest,
+    Minimized,
+    Restored,
+    Exposed,
+    Moved,
+    FocusGained,
+};
+
+constexpr unsigned kLeft = 1, kRight = 2, kMiddle = 4; // mouse buttons, as bits
+
+struct Event {
+    EventKind kind = EventKind::MouseMove;
+    ScreenId window = 0;
+    int x = 0, y = 0;     // mouse: window coordinates; Moved: the new position
+    unsigned buttons = 0; // MouseMove: the buttons held (kLeft, kRight, kMiddle)
+    unsigned button = 0;  // ButtonDown/ButtonUp: the one button
+    int vk = 0;           // keys: the Windows virtual-key code
+    bool repeat = false;  // KeyDown from auto-repeat
+    bool alt = false;     // keys: Alt held, as the system saw it
+};
+
+// Take one event if there is one (events of no interest are skipped).
+bool PollEvent(Event& event);
+// Wait up to timeoutMs (-1: without limit) for one event; false when the time ran out.
+bool WaitEvent(Event& event, int timeoutMs);
+
+// Test hooks: events as the system would deliver them to a screen window.
+void InjectMouseMove(ScreenId id, int x, int y, unsigned buttons);
+void InjectMouseButton(ScreenId id, unsigned button, bool down, int x, int y);
+void InjectKey(ScreenId id, int vk, bool down);
+void InjectWindowEvent(ScreenId id, EventKind kind); // CloseRequest, Minimized, Restored, Exposed
+
+} // namespace backend

@@ -1,0 +1,193 @@
+// SDL video: screen windows and displays.
+#include "backend/Screen.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace backend {
+namespace {
+
+int g_video = 0; // 0 not tried, 1 running, -1 failed
+
+SDL_Window* Find(ScreenId id) {
+    return id && g_video > 0 ? SDL_GetWindowFromID(id) : nullptr;
+}
+
+std::string ToUtf8(const std::wstring& text) {
+    std::string out;
+    for (wchar_t wc : text) {
+        auto c = static_cast<std::uint32_t>(wc);
+        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+            c = 0xFFFD;
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+void SetHints() {
+    // Keep SIGINT/SIGTERM fatal, and let the click that activates a window reach it, as on Windows.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+}
+
+} // namespace
+
+bool StartVideo() {
+    if (g_video == 0) {
+        SetHints();
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+            g_video = 1;
+            SDL_StopTextInput(); // characters come from TranslateMessage, not from an input method
+        } else {
+            g_video = -1;
+            std::fprintf(stderr, "SDL video: %s\n", SDL_GetError());
+        }
+    }
+    return g_video > 0;
+}
+
+bool StartEvents() {
+    if (SDL_WasInit(SDL_INIT_EVENTS))
+        return true;
+    SetHints();
+    return SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
+}
+
+bool VideoStarted() {
+    return g_video > 0;
+}
+
+ScreenId CreateScreenWindow(const std::wstring& title, const RECT& rect, bool borderless) {
+    if (!StartVideo())
+        return 0;
+    Uint32 flags = SDL_WINDOW_HIDDEN | (borderless ? SDL_WINDOW_BORDERLESS : 0);
+    SDL_Window* w =
+        SDL_CreateWindow(ToUtf8(title).c_str(), rect.left, rect.top, std::max<int>(rect.right - rect.left, 1),
+                         std::max<int>(rect.bottom - rect.top, 1), flags);
+    if (!w) {
+        std::fprintf(stderr, "SDL_CreateWindow: %s\n", SDL_GetError());
+        return 0;
+    }
+    return SDL_GetWindowID(w);
+}
+
+void DestroyScreenWindow(ScreenId id) {
+    if (SDL_Window* w = Find(id))
+        SDL_DestroyWindow(w);
+}
+
+void SetScreenTitle(ScreenId id, const std::wstring& title) {
+    if (SDL_Window* w = Find(id))
+        SDL_SetWindowTitle(w, ToUtf8(title).c_str());
+}
+
+void ShowScreenWindow(ScreenId id, bool shown) {
+    if (SDL_Window* w = Find(id))
+        shown ? SDL_ShowWindow(w) : SDL_HideWindow(w);
+}
+
+void MoveScreenWindow(ScreenId id, int x, int y) {
+    if (SDL_Window* w = Find(id))
+        SDL_SetWindowPosition(w, x, y);
+}
+
+void ResizeScreenWindow(ScreenId id, int width, int height) {
+    if (SDL_Window* w = Find(id))
+        SDL_SetWindowSize(w, std::max(width, 1), std::max(height, 1));
+}
+
+void MinimizeScreenWindow(ScreenId id) {
+    if (SDL_Window* w = Find(id))
+        SDL_MinimizeWindow(w);
+}
+
+void RestoreScreenWindow(ScreenId id) {
+    if (SDL_Window* w = Find(id))
+        SDL_RestoreWindow(w);
+}
+
+void FocusScreenWindow(ScreenId id) {
+    SDL_Window* w = Find(id);
+    if (!w || (SDL_GetWindowFlags(w) & SDL_WINDOW_HIDDEN))
+        return;
+    SDL_RaiseWindow(w);
+    SDL_SetWindowInputFocus(w); // "unsupported" on drivers without input focus: nothing to do then
+    SDL_ClearError();
+}
+
+bool HasKeyboardFocus(ScreenId id) {
+    SDL_Window* w = Find(id);
+    return w && SDL_GetKeyboardFocus() == w;
+}
+
+void SetScreenIcon(ScreenId id, int width, int height, const std::uint32_t* argb) {
+    SDL_Window* w = Find(id);
+    if (!w || width <= 0 || height <= 0 || !argb)
+        return;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(argb), width, height, 32,
+                                                        width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!s)
+        return;
+    SDL_SetWindowIcon(w, s);
+    SDL_FreeSurface(s);
+}
+
+bool GetScreenPixels(ScreenId id, ScreenPixels& pixels) {
+    SDL_Window* w = Find(id);
+    SDL_Surface* s = w ? SDL_GetWindowSurface(w) : nullptr;
+    if (!s || s->format->BytesPerPixel != 4)
+        return false;
+    pixels.pixels = static_cast<std::uint32_t*>(s->pixels);
+    pixels.pitch = s->pitch / 4;
+    pixels.width = s->w;
+    pixels.height = s->h;
+    return true;
+}
+
+void PresentScreenRects(ScreenId id, const RECT* rects, int count) {
+    SDL_Window* w = Find(id);
+    if (!w || count <= 0 || (SDL_GetWindowFlags(w) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)))
+        return;
+    std::vector<SDL_Rect> r;
+    r.reserve(count);
+    for (int i = 0; i < count; ++i)
+        if (rects[i].right > rects[i].left && rects[i].bottom > rects[i].top)
+            r.push_back({rects[i].left, rects[i].top, rects[i].right - rects[i].left,
+                         rects[i].bottom - rects[i].top});
+    if (!r.empty())
+        SDL_UpdateWindowSurfaceRects(w, r.data(), static_cast<int>(r.size()));
+}
+
+int DisplayCount() {
+    return StartVideo() ? std::max(SDL_GetNumVideoDisplays(), 0) : 0;
+}
+
+bool GetDisplayBounds(int index, RECT& bounds, RECT& usable) {
+    SDL_Rect b, u;
+    if (!StartVideo() || SDL_GetDisplayBounds(index, &b) != 0)
+        return false;
+    if (SDL_GetDisplayUsableBounds(index, &u) != 0)
+        u = b;
+    bounds = {b.x, b.y, b.x + b.w, b.y + b.h};
+    usable = {u.x, u.y, u.x + u.w, u.y + u.h};
+    return true;
+}
+
+} // namespace backend

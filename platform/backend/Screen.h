@@ -1,0 +1,47 @@
+// Screen windows over SDL video: one SDL window per top-level window, whose 32-bpp window surface is
+// exactly that window's client area, plus the displays.
+// Offers: lazy video start-up (SDL_VIDEODRIVER honoured), hidden creation at a given place and size,
+// show/hide, move, resize, minimise/restore, raise with keyboard focus, title, icon, the surface's
+// pixels, pushing changed rectangles to the screen, display bounds and usable bounds.
+// Leaves out: resizable windows, fullscreen, high-DPI scaling, cursors, any non-client drawing (the
+// caption and frame are the system window manager's).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "win32/types.h"
+
+namespace backend {
+
+using ScreenId = std::uint32_t; // 0: no screen window
+
+bool StartVideo();  // true once SDL video works; tried once
+bool StartEvents(); // the event queue alone, for waiting before any window exists
+bool VideoStarted();
+
+ScreenId CreateScreenWindow(const std::wstring& title, const RECT& rect, bool borderless); // hidden
+void DestroyScreenWindow(ScreenId id);
+void SetScreenTitle(ScreenId id, const std::wstring& title);
+void ShowScreenWindow(ScreenId id, bool shown);
+void MoveScreenWindow(ScreenId id, int x, int y);
+void ResizeScreenWindow(ScreenId id, int width, int height);
+void MinimizeScreenWindow(ScreenId id);
+void RestoreScreenWindow(ScreenId id);
+void FocusScreenWindow(ScreenId id); // raise it and give it the keyboard
+bool HasKeyboardFocus(ScreenId id);  // SDL's current keyboard focus, after the events pumped so far
+void SetScreenIcon(ScreenId id, int width, int height, const std::uint32_t* argb); // 0xAARRGGBB rows
+
+struct ScreenPixels {
+    std::uint32_t* pixels = nullptr; // top-down, 0x00RRGGBB
+    std::ptrdiff_t pitch = 0;        // words
+    int width = 0, height = 0;
+};
+bool GetScreenPixels(ScreenId id, ScreenPixels& pixels);
+void PresentScreenRects(ScreenId id, const RECT* rects, int count);
+
+int DisplayCount();
+bool GetDisplayBounds(int index, RECT& bounds, RECT& usable);
+
+} // namespace backend

@@ -1,0 +1,225 @@
+// Invalid areas and painting: InvalidateRect (children that overlap are invalidated too, as for a window
+// without WS_CLIPCHILDREN), BeginPaint/EndPaint, GetDC/ReleaseDC, UpdateWindow.
+#include <algorithm>
+#include <set>
+
+#include "win32/gdi_internal.h"
+#include "win32/paint_internal.h"
+#include "win32/window_internal.h"
+
+namespace win32::detail {
+namespace {
+
+bool Empty(const RECT& r) {
+    return r.right <= r.left || r.bottom <= r.top;
+}
+
+RECT Intersect(const RECT& a, const RECT& b) {
+    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+           std::min(a.bottom, b.bottom)};
+    return Empty(r) ? RECT{0, 0, 0, 0} : r;
+}
+
+RECT Union(const RECT& a, const RECT& b) {
+    if (Empty(a))
+        return b;
+    if (Empty(b))
+        return a;
+    return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                std::max(a.bottom, b.bottom)};
+}
+
+// `area` is in the window's client coordinates.
+void InvalidateArea(HWND hwnd, const RECT& area, bool erase) {
+    Window* w = FindWnd(hwnd);
+    if (!w)
+        return;
+    const RECT r = Intersect(area, RECT{0, 0, w->Width(), w->Height()});
+    if (Empty(r))
+        return;
+    w->invalid = Union(w->invalid, r);
+    w->erase = w->erase || erase;
+    for (HWND c : w->children) {
+        Window* cw = FindWnd(c);
+        if (!cw || !(cw->style & WS_VISIBLE))
+            continue;
+        RECT part = Intersect(r, cw->rect);
+        if (Empty(part))
+            continue;
+        part = {part.left - cw->rect.left, part.top - cw->rect.top, part.right - cw->rect.left,
+                part.bottom - cw->rect.top};
+        InvalidateArea(c, part, erase);
+    }
+}
+
+bool NeedsPaint(const Window& w) {
+    return !Empty(w.invalid);
+}
+
+HWND FindInTree(HWND hwnd, const MessageFilter& f) {
+    Window* w = FindWnd(hwnd);
+    if (!w || !(w->style & WS_VISIBLE) || (w->style & WS_MINIMIZE))
+        return nullptr;
+    if (NeedsPaint(*w) && f.Takes(hwnd, WM_PAINT))
+        return hwnd;
+    for (HWND c : w->children)
+        if (HWND found = FindInTree(c, f))
+            return found;
+    return nullptr;
+}
+
+std::set<HDC>& ScreenDCs() {
+    static auto* dcs = new std::set<HDC>;
+    return *dcs;
+}
+
+} // namespace
+
+void InvalidateTree(HWND hwnd) {
+    if (Window* w = FindWnd(hwnd))
+        InvalidateArea(hwnd, RECT{0, 0, w->Width(), w->Height()}, true);
+}
+
+HWND FindWindowToPaint(const MessageFilter& f) {
+    for (HWND h : U().topLevel)
+        if (HWND found = FindInTree(h, f))
+            return found;
+    return nullptr;
+}
+
+} // namespace win32::detail
+
+using namespace win32::detail;
+
+// A null window invalidates every top-level window of the thread.
+BOOL WINAPI InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase) {
+    if (!hWnd) {
+        for (HWND h : U().topLevel)
+            InvalidateRect(h, nullptr, bErase);
+        return TRUE;
+    }
+    Window* w = FindWnd(hWnd);
+    if (!w) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    InvalidateArea(hWnd, lpRect ? *lpRect : RECT{0, 0, w->Width(), w->Height()}, bErase != FALSE);
+    return TRUE;
+}
+
+// The invalid area is one rectangle: validating a part of it keeps what remains only where that is
+// itself a rectangle, and otherwise keeps the whole (painting too much is harmless, too little is not).
+BOOL WINAPI ValidateRect(HWND hWnd, const RECT* lpRect) {
+    Window* w = FindWnd(hWnd);
+    if (!w) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    RECT& inv = w->invalid;
+    if (!lpRect) {
+        inv = {};
+        w->erase = false;
+        return TRUE;
+    }
+    const RECT& v = *lpRect;
+    const bool coversX = v.left <= inv.left && v.right >= inv.right;
+    const bool coversY = v.top <= inv.top && v.bottom >= inv.bottom;
+    if (coversX && coversY)
+        inv = {};
+    else if (coversX && v.top <= inv.top && v.bottom > inv.top)
+        inv.top = v.bottom;
+    else if (coversX && v.bottom >= inv.bottom && v.top < inv.bottom)
+        inv.bottom = v.top;
+    else if (coversY && v.left <= inv.left && v.right > inv.left)
+        inv.left = v.right;
+    else if (coversY && v.right >= inv.right && v.left < inv.right)
+        inv.right = v.left;
+    if (Empty(inv)) {
+        inv = {};
+        w->erase = false;
+    }
+    return TRUE;
+}
+
+BOOL WINAPI GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL bErase) {
+    Window* w = FindWnd(hWnd);
+    if (!w)
+        return FALSE;
+    if (lpRect)
+        *lpRect = w->invalid;
+    if (!NeedsPaint(*w))
+        return FALSE;
+    if (bErase && w->erase) {
+        w->erase = false;
+        HDC dc = CreateWindowDC(hWnd);
+        SendMessageW(hWnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+        DeleteWindowDC(dc);
+    }
+    return TRUE;
+}
+
+// Validates the window; until EndPaint, drawing on the window is clipped to what was invalid.
+HDC WINAPI BeginPaint(HWND hWnd, PAINTSTRUCT* lpPaint) {
+    Window* w = FindWnd(hWnd);
+    if (!w || !lpPaint) {
+        SetLastError(w ? ERROR_INVALID_PARAMETER : ERROR_INVALID_WINDOW_HANDLE);
+        return nullptr;
+    }
+    *lpPaint = PAINTSTRUCT{};
+    const RECT area = w->invalid;
+    const bool erase = w->erase;
+    w->invalid = {};
+    w->erase = false;
+    w->painting = true;
+    w->paintRect = area;
+    HDC dc = CreateWindowDC(hWnd);
+    lpPaint->hdc = dc;
+    lpPaint->rcPaint = area;
+    if (erase)
+        lpPaint->fErase = SendMessageW(hWnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0) ? FALSE : TRUE;
+    return dc;
+}
+
+BOOL WINAPI EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint) {
+    if (Window* w = FindWnd(hWnd))
+        w->painting = false;
+    if (lpPaint)
+        DeleteWindowDC(lpPaint->hdc);
+    return TRUE;
+}
+
+// GetDC(NULL) gives a DC that measures but draws nowhere: there is no screen DC here.
+HDC WINAPI GetDC(HWND hWnd) {
+    if (!hWnd) {
+        HDC dc = CreateCompatibleDC(nullptr);
+        ScreenDCs().insert(dc);
+        return dc;
+    }
+    if (!FindWnd(hWnd)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return nullptr;
+    }
+    return CreateWindowDC(hWnd);
+}
+
+int WINAPI ReleaseDC(HWND, HDC hDC) {
+    if (WindowOfDC(hDC))
+        return DeleteWindowDC(hDC) ? 1 : 0;
+    if (ScreenDCs().erase(hDC))
+        return DeleteDC(hDC) ? 1 : 0;
+    return 0;
+}
+
+BOOL WINAPI UpdateWindow(HWND hWnd) {
+    Window* w = FindWnd(hWnd);
+    if (!w)
+        return FALSE;
+    if (ShownChain(*w) && NeedsPaint(*w))
+        SendMessageW(hWnd, WM_PAINT, 0, 0);
+    if ((w = FindWnd(hWnd)) != nullptr) {
+        const std::vector<HWND> children = w->children;
+        for (HWND c : children)
+            UpdateWindow(c);
+    }
+    return TRUE;
+}

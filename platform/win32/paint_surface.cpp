@@ -1,0 +1,121 @@
+// Where a window DC draws: its top-level window's framebuffer (the SDL window surface) at the window's
+// client origin, clipped to its client area and its ancestors'. Changed rectangles are gathered per
+// screen window and pushed to the screen before the thread waits.
+#include <algorithm>
+
+#include "backend/Screen.h"
+#include "win32/gdi_internal.h"
+#include "win32/paint_internal.h"
+#include "win32/window_internal.h"
+
+namespace win32::detail {
+namespace {
+
+constexpr std::size_t kMaxChangedRects = 8;
+
+bool Empty(const RECT& r) {
+    return r.right <= r.left || r.bottom <= r.top;
+}
+
+RECT Intersect(const RECT& a, const RECT& b) {
+    return RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                std::min(a.bottom, b.bottom)};
+}
+
+RECT Union(const RECT& a, const RECT& b) {
+    return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                std::max(a.bottom, b.bottom)};
+}
+
+bool Touch(const RECT& a, const RECT& b) {
+    return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+}
+
+// Adds a rectangle, merging it with those it touches; past a few, everything becomes one.
+void AddChanged(std::vector<RECT>& list, RECT r) {
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (auto it = list.begin(); it != list.end(); ++it) {
+            if (Touch(*it, r)) {
+                r = Union(*it, r);
+                list.erase(it);
+                merged = true;
+                break;
+            }
+        }
+    }
+    list.push_back(r);
+    if (list.size() > kMaxChangedRects) {
+        RECT all = list.front();
+        for (const RECT& x : list)
+            all = Union(all, x);
+        list.assign(1, all);
+    }
+}
+
+} // namespace
+
+bool ResolveWindowSurface(HWND hwnd, WindowSurface& surface) {
+    Window* w = FindWnd(hwnd);
+    if (!w)
+        return false;
+    // Walk up to the top-level window, moving the origin and narrowing the clip at each level.
+    POINT origin{0, 0};
+    RECT clip{0, 0, w->Width(), w->Height()};
+    Window* cur = w;
+    while (cur->IsChildWindow()) {
+        if (!(cur->style & WS_VISIBLE))
+            return false;
+        origin.x += cur->rect.left;
+        origin.y += cur->rect.top;
+        clip = {clip.left + cur->rect.left, clip.top + cur->rect.top, clip.right + cur->rect.left,
+                clip.bottom + cur->rect.top};
+        cur = FindWnd(cur->parent);
+        if (!cur)
+            return false;
+        clip = Intersect(clip, RECT{0, 0, cur->Width(), cur->Height()});
+    }
+    if (!(cur->style & WS_VISIBLE) || (cur->style & WS_MINIMIZE) || !cur->screen)
+        return false;
+    if (w->painting)
+        clip = Intersect(clip, RECT{w->paintRect.left + origin.x, w->paintRect.top + origin.y,
+                                    w->paintRect.right + origin.x, w->paintRect.bottom + origin.y});
+    backend::ScreenPixels px;
+    if (!backend::GetScreenPixels(cur->screen, px))
+        return false;
+    clip = Intersect(clip, RECT{0, 0, px.width, px.height});
+    if (Empty(clip))
+        clip = {0, 0, 0, 0};
+    surface.pixels = px.pixels;
+    surface.pitch = px.pitch;
+    surface.width = px.width;
+    surface.height = px.height;
+    surface.clientOrigin = origin;
+    surface.clip = clip;
+    return true;
+}
+
+void MarkWindowSurfaceChanged(HWND hwnd, const RECT& rcSurface) {
+    Window* root = FindWnd(RootOf(hwnd));
+    if (root && root->screen && !Empty(rcSurface))
+        AddChanged(root->changed, rcSurface);
+}
+
+void MarkWholeSurfaceChanged(HWND topLevel) {
+    Window* w = FindWnd(topLevel);
+    if (w && w->screen && w->Width() > 0 && w->Height() > 0)
+        AddChanged(w->changed, RECT{0, 0, w->Width(), w->Height()});
+}
+
+void PresentChangedSurfaces() {
+    for (HWND h : U().topLevel) {
+        Window* w = FindWnd(h);
+        if (!w || w->changed.empty())
+            continue;
+        if ((w->style & WS_VISIBLE) && !(w->style & WS_MINIMIZE))
+            backend::PresentScreenRects(w->screen, w->changed.data(), static_cast<int>(w->changed.size()));
+        w->changed.clear();
+    }
+}
+
+} // namespace win32::detail

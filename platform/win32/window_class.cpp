@@ -1,0 +1,111 @@
+// Window classes: registration, look-up by name or atom, class information.
+#include "win32/window_class_internal.h"
+
+#include <algorithm>
+#include <cwctype>
+
+namespace win32::detail {
+namespace {
+
+constexpr DWORD kErrorClassDoesNotExist = 1411;
+constexpr DWORD kErrorClassHasWindows = 1412;
+
+bool SameName(const std::wstring& a, LPCWSTR b) {
+    std::size_t i = 0;
+    for (; i < a.size() && b[i]; ++i)
+        if (std::towlower(a[i]) != std::towlower(b[i]))
+            return false;
+    return i == a.size() && !b[i];
+}
+
+} // namespace
+
+std::shared_ptr<WindowClass> FindClass(LPCWSTR name) {
+    if (!name)
+        return nullptr;
+    for (const auto& c : U().classes) {
+        if (IS_INTRESOURCE(name) ? c->atom == static_cast<ATOM>(reinterpret_cast<ULONG_PTR>(name))
+                                 : SameName(c->name, name))
+            return c;
+    }
+    return nullptr;
+}
+
+} // namespace win32::detail
+
+using namespace win32::detail;
+
+ATOM WINAPI RegisterClassExW(const WNDCLASSEXW* wc) {
+    if (!wc || wc->cbSize != sizeof(WNDCLASSEXW) || !wc->lpfnWndProc || !wc->lpszClassName ||
+        IS_INTRESOURCE(wc->lpszClassName) || !wc->lpszClassName[0] || wc->cbClsExtra < 0 ||
+        wc->cbWndExtra < 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    if (FindClass(wc->lpszClassName)) {
+        SetLastError(ERROR_CLASS_ALREADY_EXISTS);
+        return 0;
+    }
+    static ATOM nextAtom = 0xC000; // the range Windows gives to registered names
+    auto c = std::make_shared<WindowClass>();
+    c->atom = nextAtom++;
+    c->name = wc->lpszClassName;
+    c->style = wc->style;
+    c->proc = wc->lpfnWndProc;
+    c->wndExtra = wc->cbWndExtra;
+    c->instance = wc->hInstance;
+    c->icon = wc->hIcon;
+    c->iconSmall = wc->hIconSm;
+    c->cursor = wc->hCursor;
+    c->background = wc->hbrBackground;
+    c->extra.assign(static_cast<std::size_t>(wc->cbClsExtra), 0);
+    U().classes.push_back(c);
+    return c->atom;
+}
+
+BOOL WINAPI UnregisterClassW(LPCWSTR lpClassName, HINSTANCE) {
+    auto c = FindClass(lpClassName);
+    if (!c) {
+        SetLastError(kErrorClassDoesNotExist);
+        return FALSE;
+    }
+    if (c->windows > 0) {
+        SetLastError(kErrorClassHasWindows);
+        return FALSE;
+    }
+    auto& all = U().classes;
+    all.erase(std::find(all.begin(), all.end(), c));
+    return TRUE;
+}
+
+BOOL WINAPI GetClassInfoExW(HINSTANCE, LPCWSTR lpszClass, WNDCLASSEXW* lpwcx) {
+    auto c = FindClass(lpszClass);
+    if (!c || !lpwcx) {
+        SetLastError(c ? ERROR_INVALID_PARAMETER : kErrorClassDoesNotExist);
+        return FALSE;
+    }
+    lpwcx->style = c->style;
+    lpwcx->lpfnWndProc = c->proc;
+    lpwcx->cbClsExtra = static_cast<int>(c->extra.size());
+    lpwcx->cbWndExtra = c->wndExtra;
+    lpwcx->hInstance = c->instance;
+    lpwcx->hIcon = c->icon;
+    lpwcx->hCursor = c->cursor;
+    lpwcx->hbrBackground = c->background;
+    lpwcx->lpszMenuName = nullptr;
+    lpwcx->lpszClassName = c->name.c_str();
+    lpwcx->hIconSm = c->iconSmall;
+    return c->atom;
+}
+
+int WINAPI GetClassNameW(HWND hWnd, LPWSTR lpClassName, int nMaxCount) {
+    Window* w = FindWnd(hWnd);
+    if (!w || !lpClassName || nMaxCount <= 0) {
+        SetLastError(w ? ERROR_INVALID_PARAMETER : ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
+    const int n = std::min<int>(static_cast<int>(w->cls->name.size()), nMaxCount - 1);
+    std::copy_n(w->cls->name.begin(), n, lpClassName);
+    lpClassName[n] = 0;
+    return n;
+}

@@ -1,0 +1,60 @@
+// The window table and the tree walks the rest of the window manager shares.
+#include "win32/window_internal.h"
+
+#include <algorithm>
+
+namespace win32::detail {
+
+UserState& U() {
+    static UserState* state = new UserState; // lives for the process: windows may be used in static teardown
+    return *state;
+}
+
+Window* FindWnd(HWND hwnd) {
+    return U().windows.Find(HandleValue(hwnd));
+}
+
+HWND RootOf(HWND hwnd) {
+    Window* w = FindWnd(hwnd);
+    while (w && w->IsChildWindow()) {
+        Window* p = FindWnd(w->parent);
+        if (!p)
+            break;
+        w = p;
+    }
+    return w ? w->handle : nullptr;
+}
+
+bool InTree(HWND root, HWND hwnd) {
+    for (Window* w = FindWnd(hwnd); w; w = w->IsChildWindow() ? FindWnd(w->parent) : nullptr)
+        if (w->handle == root)
+            return true;
+    return false;
+}
+
+bool ShownChain(const Window& w) {
+    for (const Window* c = &w; c; c = c->IsChildWindow() ? FindWnd(c->parent) : nullptr)
+        if (!(c->style & WS_VISIBLE))
+            return false;
+    return true;
+}
+
+POINT ClientOriginOnScreen(const Window& w) {
+    POINT p{0, 0};
+    for (const Window* c = &w; c; c = c->IsChildWindow() ? FindWnd(c->parent) : nullptr) {
+        p.x += c->rect.left;
+        p.y += c->rect.top;
+    }
+    return p;
+}
+
+HWND TopLevelOfScreen(std::uint32_t screen) {
+    if (!screen)
+        return nullptr;
+    for (HWND h : U().topLevel)
+        if (Window* w = FindWnd(h); w && w->screen == screen)
+            return h;
+    return nullptr;
+}
+
+} // namespace win32::detail

@@ -1,0 +1,196 @@
+// Window DCs draw into the top-level window's framebuffer; painting order, erasing and what reaches
+// the screen.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "win32/gdi_internal.h"
+#include "win32/input_inject.h"
+#include "window_test_support.h"
+
+using namespace wmtest;
+
+namespace {
+
+constexpr std::uint32_t kBlue = 0x0000FF, kBlack = 0;
+
+// The framebuffer pixel at (x, y) of a top-level window's client area.
+std::uint32_t Pixel(HWND top, int x, int y) {
+    win32::detail::WindowSurface s;
+    EXPECT_TRUE(win32::detail::ResolveWindowSurface(top, s));
+    return s.pixels ? s.pixels[y * s.pitch + x] & 0xFFFFFF : 0xDEADBEEF;
+}
+
+void Fill(HWND h, const RECT& r, COLORREF colour) {
+    HDC dc = GetDC(h);
+    HBRUSH b = CreateSolidBrush(colour);
+    FillRect(dc, &r, b);
+    DeleteObject(b);
+    ReleaseDC(h, dc);
+}
+
+HWND Painted(HWND parent, int x, int y, int w, int h) {
+    static bool registered = false;
+    if (!registered) {
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = Recorder::Proc;
+        wc.hbrBackground = CreateSolidBrush(RGB(0, 0, 255));
+        wc.lpszClassName = L"Painted";
+        registered = RegisterClassExW(&wc) != 0;
+    }
+    const DWORD style = parent ? WS_CHILD | WS_VISIBLE : WS_POPUP | WS_CAPTION | WS_VISIBLE;
+    return CreateWindowExW(0, L"Painted", L"", style, x, y, w, h, parent, nullptr, nullptr, nullptr);
+}
+
+using Painting = WindowTest;
+
+TEST_F(Painting, AWindowDcDrawsAtTheClientOriginClippedToItsAncestors) {
+    HWND top = Keep(TopLevel(0, 0, 100, 80, WS_POPUP | WS_CAPTION | WS_VISIBLE));
+    HWND child = Child(top, 1, 10, 20, 30, 20);
+    HWND inner = Child(child, 2, 25, 15, 20, 20); // sticks out of its parent at the right and bottom
+    Drain();
+    Fill(top, RECT{0, 0, 100, 80}, RGB(0, 0, 0));
+    Fill(inner, RECT{-100, -100, 100, 100}, RGB(0, 0, 255));
+
+    win32::detail::WindowSurface s;
+    ASSERT_TRUE(win32::detail::ResolveWindowSurface(top, s));
+    EXPECT_EQ(s.width, 100) << "the framebuffer is the client area";
+    EXPECT_EQ(s.height, 80);
+    int blue = 0;
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 100; ++x)
+            blue += Pixel(top, x, y) == kBlue;
+    EXPECT_EQ(blue, 25) << "only inner's part inside child: (35,35)-(40,40)";
+    EXPECT_EQ(Pixel(top, 35, 35), kBlue);
+    EXPECT_EQ(Pixel(top, 39, 39), kBlue);
+    EXPECT_EQ(Pixel(top, 40, 39), kBlack);
+
+    HDC dc = GetDC(inner);
+    EXPECT_EQ(GetPixel(dc, 0, 0), RGB(0, 0, 255)) << "DC point (0, 0) is inner's client origin";
+    ReleaseDC(inner, dc);
+
+    ShowWindow(child, SW_HIDE);
+    dc = GetDC(inner);
+    RECT all{0, 0, 10, 10};
+    EXPECT_EQ(FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH))), 0)
+        << "a hidden window has nothing to draw on";
+    ReleaseDC(inner, dc);
+}
+
+TEST_F(Painting, ParentsPaintBeforeChildrenAndEraseOnlyWhatIsInvalid) {
+    HWND top = Keep(Painted(nullptr, 0, 0, 100, 80));
+    HWND a = Painted(top, 10, 10, 20, 20), b = Painted(top, 60, 10, 20, 20);
+    Drain();
+    EXPECT_EQ(Pixel(top, 70, 20), kBlue) << "shown windows paint their background";
+
+    Fill(top, RECT{0, 0, 100, 80}, RGB(0, 0, 0)); // over the children too: no WS_CLIPCHILDREN
+    Recorder::log.clear();
+    const RECT part{0, 0, 40, 40};
+    InvalidateRect(top, &part, TRUE);
+    Drain();
+    EXPECT_EQ(Recorder::WindowsOf(WM_PAINT), (std::vector<HWND>{top, a})) << "b does not overlap";
+    EXPECT_EQ(Pixel(top, 5, 5), kBlue);
+    EXPECT_EQ(Pixel(top, 20, 20), kBlue) << "a repainted itself after its parent";
+    EXPECT_EQ(Pixel(top, 50, 50), kBlack) << "erasing is clipped to the invalid area";
+    EXPECT_EQ(Pixel(top, 70, 20), kBlack);
+
+    Recorder::log.clear();
+    Drain();
+    EXPECT_TRUE(Recorder::WindowsOf(WM_PAINT).empty()) << "BeginPaint validated";
+
+    // Hiding a child shows its parent again where it was.
+    Fill(top, RECT{0, 0, 100, 80}, RGB(0, 0, 0));
+    ShowWindow(b, SW_HIDE);
+    Drain();
+    EXPECT_EQ(Pixel(top, 70, 20), kBlue);
+    EXPECT_EQ(Pixel(top, 20, 20), kBlack);
+}
+
+TEST_F(Painting, ExposeAndRestoreRepaintTheWholeTree) {
+    HWND top = Keep(Painted(nullptr, 0, 0, 100, 80));
+    HWND a = Painted(top, 10, 10, 20, 20);
+    Drain();
+
+    Recorder::log.clear();
+    ASSERT_TRUE(win32::test::InjectExposed(top));
+    Drain();
+    EXPECT_EQ(Recorder::WindowsOf(WM_PAINT), (std::vector<HWND>{top, a}));
+
+    ShowWindow(top, SW_MINIMIZE);
+    EXPECT_TRUE(IsIconic(top));
+    win32::detail::WindowSurface s;
+    EXPECT_FALSE(win32::detail::ResolveWindowSurface(top, s)) << "nothing is drawn while minimised";
+    InvalidateRect(top, nullptr, TRUE);
+    Recorder::log.clear();
+    Drain();
+    EXPECT_TRUE(Recorder::WindowsOf(WM_PAINT).empty());
+
+    ASSERT_TRUE(win32::test::InjectRestored(top));
+    Drain();
+    EXPECT_FALSE(IsIconic(top));
+    EXPECT_EQ(Recorder::WindowsOf(WM_PAINT), (std::vector<HWND>{top, a}));
+}
+
+TEST_F(Painting, UpdateWindowPaintsAtOnce) {
+    HWND top = Keep(Painted(nullptr, 0, 0, 50, 50));
+    Drain();
+    InvalidateRect(top, nullptr, TRUE);
+    Recorder::log.clear();
+    UpdateWindow(top);
+    EXPECT_EQ(Recorder::WindowsOf(WM_PAINT), (std::vector<HWND>{top}));
+    MSG m;
+    EXPECT_FALSE(PeekMessageW(&m, nullptr, WM_PAINT, WM_PAINT, PM_NOREMOVE));
+}
+
+// The pixel (x, y) of a 24-bpp bottom-up BMP as the dummy video driver saves its frames.
+std::uint32_t BmpPixel(const std::filesystem::path& file, int x, int y) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    BITMAPFILEHEADER fh;
+    BITMAPINFOHEADER ih;
+    if (bytes.size() < sizeof fh + sizeof ih)
+        return 0xDEADBEEF;
+    std::memcpy(&fh, bytes.data(), sizeof fh);
+    std::memcpy(&ih, bytes.data() + sizeof fh, sizeof ih);
+    if (ih.biBitCount != 24)
+        return 0xDEADBEEF;
+    const int stride = (ih.biWidth * 3 + 3) & ~3;
+    const std::size_t at = fh.bfOffBits + static_cast<std::size_t>(ih.biHeight - 1 - y) * stride + x * 3;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data() + at);
+    return at + 3 <= bytes.size() ? (p[2] << 16 | p[1] << 8 | p[0]) : 0xDEADBEEF;
+}
+
+TEST_F(Painting, DrawingReachesTheScreenBeforeTheThreadWaits) {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (!driver || std::string(driver) != "dummy")
+        GTEST_SKIP() << "needs the dummy video driver, which saves its frames";
+    HWND top = Keep(Painted(nullptr, 0, 0, 40, 30));
+    Drain();
+    const auto dir = std::filesystem::temp_directory_path() / ("ondavel_frames_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    setenv("SDL_VIDEO_DUMMY_SAVE_FRAMES", "1", 1); // the dummy driver saves each screen update
+
+    Fill(top, RECT{5, 5, 10, 10}, RGB(255, 0, 0));
+    const std::size_t before = std::distance(std::filesystem::directory_iterator(dir), {});
+    EXPECT_EQ(before, 0u) << "drawing alone does not update the screen";
+    MSG m;
+    EXPECT_FALSE(PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)); // nothing left: changes go out
+    std::vector<std::filesystem::path> frames(std::filesystem::directory_iterator(dir), {});
+
+    unsetenv("SDL_VIDEO_DUMMY_SAVE_FRAMES");
+    std::filesystem::current_path(previous);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(BmpPixel(frames[0], 7, 7), 0xFF0000u);
+    EXPECT_EQ(BmpPixel(frames[0], 20, 20), kBlue);
+    std::filesystem::remove_all(dir);
+}
+
+} // namespace

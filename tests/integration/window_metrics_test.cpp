@@ -1,0 +1,50 @@
+// System metrics, colours, monitors and the work area on the dummy driver's one 1024 x 768 display.
+#include "window_test_support.h"
+
+using namespace wmtest;
+
+namespace {
+
+using Metrics = WindowTest;
+
+TEST_F(Metrics, ScreenAndIconSizes) {
+    struct Case {
+        int index;
+        int value;
+    };
+    const Case cases[] = {{SM_CXSCREEN, 1024}, {SM_CYSCREEN, 768}, {SM_CXICON, 32},
+                          {SM_CYICON, 32},     {SM_CXSMICON, 16},  {SM_CYSMICON, 16}};
+    for (const Case& c : cases)
+        EXPECT_EQ(GetSystemMetrics(c.index), c.value) << c.index;
+    EXPECT_EQ(GetSysColor(COLOR_BTNFACE), RGB(240, 240, 240));
+    EXPECT_EQ(GetSysColorBrush(COLOR_BTNFACE), GetSysColorBrush(COLOR_BTNFACE)) << "one brush per colour";
+}
+
+TEST_F(Metrics, EveryWindowAndPointLiesOnTheOneMonitor) {
+    HWND on = Keep(TopLevel(100, 100, 50, 50));
+    HWND off = Keep(TopLevel(5000, 5000, 50, 50));
+    HMONITOR m = MonitorFromWindow(on, MONITOR_DEFAULTTONULL);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(MonitorFromWindow(off, MONITOR_DEFAULTTONULL), nullptr);
+    EXPECT_EQ(MonitorFromWindow(off, MONITOR_DEFAULTTONEAREST), m);
+    EXPECT_EQ(MonitorFromPoint(POINT{1023, 767}, MONITOR_DEFAULTTONULL), m);
+    EXPECT_EQ(MonitorFromPoint(POINT{1024, 0}, MONITOR_DEFAULTTONULL), nullptr);
+    EXPECT_EQ(MonitorFromPoint(POINT{-5, 3}, MONITOR_DEFAULTTOPRIMARY), m);
+
+    MONITORINFO mi{};
+    mi.cbSize = sizeof mi;
+    ASSERT_TRUE(GetMonitorInfoW(m, &mi));
+    const RECT screen{0, 0, 1024, 768};
+    EXPECT_TRUE(EqualRect(&mi.rcMonitor, &screen));
+    EXPECT_EQ(mi.dwFlags, DWORD{MONITORINFOF_PRIMARY});
+    RECT work{};
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0));
+    EXPECT_TRUE(EqualRect(&work, &mi.rcWork));
+
+    mi.cbSize = 4;
+    EXPECT_FALSE(GetMonitorInfoW(m, &mi));
+    mi.cbSize = sizeof mi;
+    EXPECT_FALSE(GetMonitorInfoW(reinterpret_cast<HMONITOR>(on), &mi)) << "a window handle is no monitor";
+}
+
+} // namespace
