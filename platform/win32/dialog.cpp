@@ -51,17 +51,26 @@ bool IsPushButton(HWND hwnd) {
     return (SendMessageW(hwnd, WM_GETDLGCODE, 0, 0) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0;
 }
 
+// The control's own styles decide, so that this holds while the dialog itself is still hidden.
 bool CanTakeFocus(HWND hDlg, HWND control) {
-    return control && IsWindow(control) && IsChild(hDlg, control) && IsWindowVisible(control) &&
-           IsWindowEnabled(control);
+    if (!control || !IsWindow(control) || !IsChild(hDlg, control))
+        return false;
+    const auto style = static_cast<DWORD>(GetWindowLongPtrW(control, GWL_STYLE));
+    return (style & WS_VISIBLE) && !(style & WS_DISABLED);
 }
 
-// Puts the focus back on the control that had it, or on the first tab stop.
-void RestoreFocus(HWND hDlg, DialogState& state) {
+// Puts the focus back on the control that had it (the first tab stop if that one can no longer take
+// it). False when no control has had the focus yet: a procedure that answered WM_INITDIALOG with FALSE
+// and set none leaves it so.
+bool RestoreFocus(HWND hDlg, DialogState& state) {
+    if (!state.focusSave)
+        return false;
     HWND target =
         CanTakeFocus(hDlg, state.focusSave) ? state.focusSave : GetNextDlgTabItem(hDlg, nullptr, FALSE);
-    if (target)
-        SetDialogFocus(hDlg, target);
+    if (!target)
+        return false;
+    SetDialogFocus(hDlg, target);
+    return true;
 }
 
 void SaveFocus(HWND hDlg, DialogState& state) {
@@ -106,8 +115,8 @@ LRESULT DefaultProcessing(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam, boo
         if (state) {
             if (LOWORD(wParam) == WA_INACTIVE)
                 SaveFocus(hDlg, *state);
-            else if (!(GetFocus() && IsChild(hDlg, GetFocus())))
-                RestoreFocus(hDlg, *state);
+            else if (!(GetFocus() && IsChild(hDlg, GetFocus())) && !RestoreFocus(hDlg, *state))
+                SetFocus(hDlg); // as DefWindowProcW would: the keys go to the dialog itself
         }
         return 0;
     case WM_SETFONT:

@@ -19,8 +19,9 @@ bool Style(HWND hwnd, DWORD bits) {
     return (static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE)) & bits) != 0;
 }
 
+// A control's own visibility: while the dialog is still hidden (WM_INITDIALOG) its controls count.
 bool Usable(HWND hwnd) {
-    return IsWindowVisible(hwnd) && IsWindowEnabled(hwnd);
+    return Style(hwnd, WS_VISIBLE) && !Style(hwnd, WS_DISABLED);
 }
 
 // The next (or previous) control after `from` in `controls` that passes `accept`, wrapping around;

@@ -1,0 +1,277 @@
+// Dialogs from templates: sizes in dialog units, the modal loop, the dialog keyboard, close requests,
+// ownership, and refusal of templates that are missing or malformed.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "dialog_harness.h"
+#include "dialog_test_ids.h"
+#include "dialog_test_support.h"
+#include "win32/resources.h"
+
+using namespace testing_support;
+
+namespace {
+
+INT_PTR RunResource(int id, Script& script, HWND owner = nullptr) {
+    return DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), owner, ScriptProc,
+                           reinterpret_cast<LPARAM>(&script));
+}
+
+INT_PTR RunMemory(const std::vector<std::uint8_t>& bytes, Script& script, HWND owner = nullptr) {
+    return DialogBoxIndirectParamW(GetModuleHandleW(nullptr),
+                                   reinterpret_cast<const DLGTEMPLATE*>(bytes.data()), owner, ScriptProc,
+                                   reinterpret_cast<LPARAM>(&script));
+}
+
+RECT ChildRect(HWND hDlg, int id) {
+    RECT rc{};
+    GetWindowRect(GetDlgItem(hDlg, id), &rc);
+    MapWindowPoints(nullptr, hDlg, reinterpret_cast<LPPOINT>(&rc), 2);
+    return rc;
+}
+
+bool HasDefaultStyle(HWND hDlg, int id) {
+    return (GetWindowLongPtrW(GetDlgItem(hDlg, id), GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+}
+
+TEST(Dialog, PixelSizesFromDialogUnitsOfTheTemplateFont) {
+    Script script;
+    RECT client{}, ok{}, third{}, unit{0, 0, 4, 8};
+    std::wstring caption(64, L'\0'), cls(64, L'\0');
+    LRESULT defId = 0;
+    int focus = 0;
+    script.onInit = [&](HWND hDlg) {
+        GetClientRect(hDlg, &client);
+        ok = ChildRect(hDlg, IDOK);
+        third = ChildRect(hDlg, IDC_TEST_THIRD);
+        MapDialogRect(hDlg, &unit);
+        caption.resize(GetWindowTextW(hDlg, caption.data(), 64));
+        cls.resize(GetClassNameW(hDlg, cls.data(), 64));
+        defId = SendMessageW(hDlg, DM_GETDEFID, 0, 0);
+    };
+    script.steps = {[&](HWND hDlg) {
+        focus = GetDlgCtrlID(GetFocus());
+        EXPECT_TRUE(IsWindowVisible(hDlg)); // shown although the template has no WS_VISIBLE
+        EndDialog(hDlg, 77);
+    }};
+    EXPECT_EQ(RunResource(IDD_TEST_THREE, script), 77);
+    // "MS Shell Dlg" 8 pt is DejaVu Sans at 11 px here: base units 7 x 13.
+    EXPECT_EQ(client.right, 555);
+    EXPECT_EQ(client.bottom, 154);
+    EXPECT_EQ(ok.left, 350);
+    EXPECT_EQ(ok.top, 120);
+    EXPECT_EQ(ok.right - ok.left, 88);
+    EXPECT_EQ(ok.bottom - ok.top, 23);
+    EXPECT_EQ(third.left, 205);
+    EXPECT_EQ(third.right - third.left, 130);
+    EXPECT_EQ(unit.right, 7);
+    EXPECT_EQ(unit.bottom, 13);
+    EXPECT_EQ(caption, L"Three buttons");
+    EXPECT_EQ(cls, L"#32770");
+    EXPECT_EQ(defId, MAKELRESULT(IDOK, DC_HASDEFID));
+    EXPECT_EQ(focus, IDOK); // the first tab stop
+}
+
+TEST(Dialog, KeyboardPressesTheRightButton) {
+    struct Case {
+        const char* name;
+        std::vector<UINT> keys;
+        INT_PTR result;
+    };
+    const Case cases[] = {
+        {"Enter presses the default button", {VK_RETURN}, IDOK},
+        {"Esc cancels", {VK_ESCAPE}, IDCANCEL},
+        {"Space presses the focused button", {VK_SPACE}, IDOK},
+        {"Tab moves to the second button", {VK_TAB, VK_SPACE}, IDCANCEL},
+        {"Tab follows template order", {VK_TAB, VK_TAB, VK_SPACE}, IDC_TEST_THIRD},
+        {"Tab wraps", {VK_TAB, VK_TAB, VK_TAB, VK_SPACE}, IDOK},
+        {"Enter presses a focused push button", {VK_TAB, VK_RETURN}, IDCANCEL},
+        {"arrows move among the buttons", {VK_RIGHT, VK_RIGHT, VK_LEFT, VK_SPACE}, IDCANCEL},
+        {"arrows wrap", {VK_UP, VK_SPACE}, IDC_TEST_THIRD},
+    };
+    for (const Case& c : cases) {
+        Script script;
+        for (UINT vk : c.keys)
+            script.steps.push_back([vk](HWND) { PressKey(vk); });
+        EXPECT_EQ(RunResource(IDD_TEST_THREE, script), c.result) << c.name;
+        EXPECT_EQ(script.commands.size(), 1u) << c.name;
+    }
+}
+
+TEST(Dialog, CloseRequestsBecomeCancel) {
+    struct Case {
+        const char* name;
+        std::function<void(HWND)> request;
+    };
+    const Case cases[] = {
+        {"WM_CLOSE", [](HWND hDlg) { PostMessageW(hDlg, WM_CLOSE, 0, 0); }},
+        {"the close box", [](HWND hDlg) { PostMessageW(hDlg, WM_SYSCOMMAND, SC_CLOSE, 0); }},
+        {"Alt+F4", [](HWND) { PostMessageW(GetFocus(), WM_SYSKEYDOWN, VK_F4, (KF_ALTDOWN << 16) | 1); }},
+    };
+    for (const Case& c : cases) {
+        Script script;
+        HWND cancel = nullptr;
+        script.onInit = [&](HWND hDlg) { cancel = GetDlgItem(hDlg, IDCANCEL); };
+        script.steps = {c.request};
+        EXPECT_EQ(RunResource(IDD_TEST_THREE, script), IDCANCEL) << c.name;
+        ASSERT_EQ(script.commands, std::vector<int>{IDCANCEL}) << c.name;
+        EXPECT_EQ(script.senders[0], cancel) << c.name; // as if the Cancel button had been clicked
+    }
+}
+
+TEST(Dialog, ADisabledCancelButtonRefusesCloseAndEsc) {
+    Script script;
+    script.onInit = [](HWND hDlg) { EnableWindow(GetDlgItem(hDlg, IDCANCEL), FALSE); };
+    script.steps = {[](HWND hDlg) { PostMessageW(hDlg, WM_CLOSE, 0, 0); }, [](HWND) { PressKey(VK_ESCAPE); },
+                    [](HWND) { PressKey(VK_RETURN); }};
+    EXPECT_EQ(RunResource(IDD_TEST_THREE, script), IDOK);
+    EXPECT_EQ(script.commands, std::vector<int>{IDOK});
+}
+
+TEST(Dialog, OwnerIsDisabledForTheRunAndBackBeforeTheDialogGoes) {
+    PlainWindow owner;
+    Script script;
+    bool disabledDuringRun = false, ownedByIt = false, enabledBeforeDestroy = false;
+    script.onDestroy = [&](HWND) { enabledBeforeDestroy = IsWindowEnabled(owner.hwnd) != FALSE; };
+    script.steps = {[&](HWND hDlg) {
+        disabledDuringRun = !IsWindowEnabled(owner.hwnd);
+        ownedByIt = GetWindow(hDlg, GW_OWNER) == owner.hwnd;
+        PressKey(VK_RETURN);
+    }};
+    EXPECT_EQ(RunResource(IDD_TEST_OWNED, script, owner.hwnd), IDOK);
+    EXPECT_TRUE(disabledDuringRun);
+    EXPECT_TRUE(ownedByIt);
+    EXPECT_TRUE(enabledBeforeDestroy);
+    EXPECT_TRUE(IsWindowEnabled(owner.hwnd));
+
+    // An owner that was already disabled stays so.
+    EnableWindow(owner.hwnd, FALSE);
+    Script again;
+    again.steps = {[](HWND) { PressKey(VK_ESCAPE); }};
+    EXPECT_EQ(RunResource(IDD_TEST_OWNED, again, owner.hwnd), IDCANCEL);
+    EXPECT_FALSE(IsWindowEnabled(owner.hwnd));
+}
+
+TEST(Dialog, AnotherWindowsTimerFiresInsideTheModalLoop) {
+    PlainWindow other;
+    HWND dialog = nullptr;
+    other.onTimer = [&](int count) {
+        if (count == 3)
+            EndDialog(dialog, 42);
+    };
+    SetTimer(other.hwnd, 1, 10, nullptr);
+    Script script;
+    script.onInit = [&](HWND hDlg) { dialog = hDlg; };
+    EXPECT_EQ(RunResource(IDD_TEST_THREE, script), 42);
+    EXPECT_EQ(other.timers, 3);
+}
+
+TEST(Dialog, MissingOrMalformedTemplatesFail) {
+    PlainWindow owner;
+    Script script;
+    bool initialised = false;
+    script.onInit = [&](HWND) { initialised = true; };
+    SetLastError(0);
+    EXPECT_EQ(RunResource(IDD_TEST_MISSING, script, owner.hwnd), -1);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_RESOURCE_NAME_NOT_FOUND));
+
+    auto badVersion = BuildTemplateEx(ThreeButtons());
+    badVersion[0] = 2;
+    EXPECT_EQ(RunMemory(badVersion, script, owner.hwnd), -1);
+
+    DialogSpec unknownClass = ThreeButtons();
+    unknownClass.items.push_back({WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, 5, 0, L"", L"NoSuchClass"});
+    EXPECT_EQ(RunMemory(BuildTemplateEx(unknownClass), script, owner.hwnd), -1);
+
+    EXPECT_TRUE(IsWindowEnabled(owner.hwnd));
+    EXPECT_FALSE(initialised);
+    EXPECT_TRUE(script.commands.empty());
+}
+
+TEST(Dialog, QuitEndsTheLoopAndIsPostedAgain) {
+    Script script;
+    script.steps = {[](HWND) { PostQuitMessage(7); }};
+    EXPECT_EQ(RunResource(IDD_TEST_THREE, script), 0);
+    MSG msg{};
+    ASSERT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(msg.wParam, 7u);
+}
+
+TEST(Dialog, EndDialogWhileInitialisingNeverShowsIt) {
+    Script script;
+    bool visibleAtInit = true;
+    script.onInit = [&](HWND hDlg) {
+        visibleAtInit = IsWindowVisible(hDlg);
+        EndDialog(hDlg, 5);
+    };
+    script.steps = {[](HWND) { ADD_FAILURE() << "the loop ran"; }};
+    EXPECT_EQ(RunResource(IDD_TEST_THREE, script), 5);
+    EXPECT_FALSE(visibleAtInit);
+}
+
+TEST(Dialog, ResultsOfTheDialogProcedure) {
+    // Handled messages answer with DWLP_MSGRESULT; WM_INITDIALOG answers with the procedure's value,
+    // and FALSE there means the procedure placed the focus itself.
+    Script script;
+    script.initResult = FALSE;
+    LRESULT answer = 0;
+    HWND focus = nullptr, dialog = nullptr;
+    script.steps = {[&](HWND hDlg) {
+        focus = GetFocus();
+        dialog = hDlg;
+        SetWindowLongPtrW(hDlg, DWLP_MSGRESULT, 1234);
+        answer = SendMessageW(hDlg, kStepMessage, 0, 0); // the script procedure handles it
+        EndDialog(hDlg, 1);
+    }};
+    EXPECT_EQ(RunResource(IDD_TEST_THREE, script), 1);
+    EXPECT_EQ(answer, 1234);
+    EXPECT_EQ(focus, dialog); // no control was given the focus: activation left it on the dialog
+}
+
+TEST(Dialog, DefaultLookFollowsTheFocusAndFocusComesBack) {
+    // A focusable control that is not a push button, to see the template's default come back.
+    static bool registered = false;
+    if (!registered) {
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = DefWindowProcW;
+        wc.lpszClassName = L"DialogTestField";
+        RegisterClassExW(&wc);
+        registered = true;
+    }
+    DialogSpec spec = ThreeButtons();
+    spec.items.push_back(
+        {WS_CHILD | WS_VISIBLE | WS_TABSTOP, 7, 7, 100, 12, 200, 0, L"", L"DialogTestField"});
+    Script script;
+    bool okFirst = false, cancelAfterTab = false, okLost = false, backOnOk = false, restored = false;
+    script.steps = {
+        [&](HWND hDlg) {
+            okFirst = HasDefaultStyle(hDlg, IDOK) && !HasDefaultStyle(hDlg, IDCANCEL);
+            PressKey(VK_TAB);
+        },
+        [&](HWND hDlg) {
+            cancelAfterTab = HasDefaultStyle(hDlg, IDCANCEL);
+            okLost = !HasDefaultStyle(hDlg, IDOK);
+            EXPECT_EQ(SendMessageW(hDlg, DM_GETDEFID, 0, 0), MAKELRESULT(IDOK, DC_HASDEFID));
+            SetFocus(hDlg); // the dialog itself: the focus goes back to Cancel
+            restored = GetDlgCtrlID(GetFocus()) == IDCANCEL;
+            PressKey(VK_TAB);
+            PressKey(VK_TAB); // past the third button onto the field
+        },
+        [&](HWND hDlg) {
+            EXPECT_EQ(GetDlgCtrlID(GetFocus()), 200);
+            backOnOk = HasDefaultStyle(hDlg, IDOK) && !HasDefaultStyle(hDlg, IDCANCEL) &&
+                       !HasDefaultStyle(hDlg, IDC_TEST_THIRD);
+            PressKey(VK_RETURN); // the field is no button: Enter is the dialog's default
+        },
+    };
+    EXPECT_EQ(RunMemory(BuildTemplateEx(spec), script), IDOK);
+    EXPECT_TRUE(okFirst);
+    EXPECT_TRUE(cancelAfterTab);
+    EXPECT_TRUE(okLost);
+    EXPECT_TRUE(restored);
+    EXPECT_TRUE(backOnOk);
+}
+
+} // namespace

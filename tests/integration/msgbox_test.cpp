@@ -1,0 +1,124 @@
+// Message boxes: their text and caption, their buttons and answers, their owner and their size.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "dialog_harness.h"
+
+using namespace testing_support;
+
+namespace {
+
+std::wstring TextOf(HWND hwnd) {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+// What a running message box looked like, and how it was answered.
+struct Seen {
+    std::wstring text, caption;
+    bool ownerDisabled = false;
+    RECT box{}, textRect{};
+};
+
+using Steps = std::vector<std::function<void(HWND)>>;
+
+std::function<void(HWND)> Key(UINT vk) {
+    return [vk](HWND) { PressKey(vk); };
+}
+
+// Shows a message box and acts on it from inside its loop, one step per turn of the loop (so keys a
+// step posts reach the focus of their time): each step gets the box.
+int RunBox(PlainWindow& driver, HWND owner, const wchar_t* text, const wchar_t* caption, UINT type,
+           const Steps& steps, Seen* seen = nullptr) {
+    std::size_t next = 0;
+    HWND box = nullptr;
+    driver.onTimer = [&](int) { EndDialog(box, kWatchdogResult); }; // a box that did not end
+    SetTimer(driver.hwnd, 1, 5000, nullptr);
+    driver.onApp = [&] {
+        box = GetAncestor(GetFocus(), GA_ROOT); // the focus is on one of the box's buttons
+        if (seen && next == 0) {
+            HWND label = GetDlgItem(box, 0xFFFF);
+            seen->text = TextOf(label);
+            seen->caption = TextOf(box);
+            seen->ownerDisabled = owner && !IsWindowEnabled(owner);
+            GetWindowRect(box, &seen->box);
+            GetWindowRect(label, &seen->textRect);
+        }
+        if (next < steps.size())
+            steps[next++](box);
+        if (next < steps.size()) // a message left behind would start the next box's steps early
+            PostMessageW(driver.hwnd, WM_APP, 0, 0);
+    };
+    PostMessageW(driver.hwnd, WM_APP, 0, 0);
+    const int answer = MessageBoxW(owner, text, caption, type);
+    KillTimer(driver.hwnd, 1);
+    driver.onApp = nullptr;
+    driver.onTimer = nullptr;
+    return answer;
+}
+
+TEST(MessageBox, TextCaptionAndOwner) {
+    PlainWindow owner(200, 150, 500, 400), driver;
+    Seen seen;
+    EXPECT_EQ(RunBox(driver, owner.hwnd,
+                     L"Failed to find image file: JellyFish.jpg in the executable's path.", L"", MB_OK,
+                     {Key(VK_RETURN)}, &seen),
+              IDOK);
+    EXPECT_EQ(seen.text, L"Failed to find image file: JellyFish.jpg in the executable's path.");
+    EXPECT_EQ(seen.caption, L"");
+    EXPECT_TRUE(seen.ownerDisabled);
+    EXPECT_TRUE(IsWindowEnabled(owner.hwnd));
+    // Centred over the owner.
+    EXPECT_NEAR((seen.box.left + seen.box.right) / 2, 200 + 250, 1);
+    EXPECT_NEAR((seen.box.top + seen.box.bottom) / 2, 150 + 200, 1);
+    // The text fits on one line at this length.
+    EXPECT_LT(seen.textRect.bottom - seen.textRect.top, 2 * 13);
+
+    // A null caption is "Error"; the text keeps ampersands as written.
+    EXPECT_EQ(RunBox(driver, nullptr, L"Fish & chips", nullptr, MB_OK, {Key(VK_RETURN)}, &seen), IDOK);
+    EXPECT_EQ(seen.caption, L"Error");
+    EXPECT_EQ(seen.text, L"Fish & chips");
+}
+
+TEST(MessageBox, AnswersOfEachButtonSet) {
+    struct Case {
+        const char* name;
+        UINT type;
+        Steps steps;
+        int answer;
+    };
+    const Case cases[] = {
+        {"OK: Enter", MB_OK, {Key(VK_RETURN)}, IDOK},
+        {"OK: Esc", MB_OK, {Key(VK_ESCAPE)}, IDOK},
+        {"OK: close box", MB_OK, {[](HWND box) { PostMessageW(box, WM_SYSCOMMAND, SC_CLOSE, 0); }}, IDOK},
+        {"OK/Cancel: Esc", MB_OKCANCEL, {Key(VK_ESCAPE)}, IDCANCEL},
+        {"OK/Cancel: Tab, Space", MB_OKCANCEL, {Key(VK_TAB), Key(VK_SPACE)}, IDCANCEL},
+        {"Yes/No: Enter", MB_YESNO, {Key(VK_RETURN)}, IDYES},
+        {"Yes/No: Esc and close are refused, then No",
+         MB_YESNO,
+         {Key(VK_ESCAPE), [](HWND box) { PostMessageW(box, WM_CLOSE, 0, 0); }, Key(VK_RIGHT), Key(VK_SPACE)},
+         IDNO},
+    };
+    PlainWindow driver;
+    for (const Case& c : cases)
+        EXPECT_EQ(RunBox(driver, nullptr, L"Question?", L"Box", c.type, c.steps), c.answer) << c.name;
+}
+
+TEST(MessageBox, LongTextWrapsAndTheBoxGrowsWithIt) {
+    PlainWindow driver;
+    std::wstring text;
+    for (int i = 0; i < 40; ++i)
+        text += L"ripples ";
+    Seen seen;
+    EXPECT_EQ(RunBox(driver, nullptr, text.c_str(), L"Long", MB_OK, {Key(VK_RETURN)}, &seen), IDOK);
+    const LONG width = seen.textRect.right - seen.textRect.left;
+    const LONG height = seen.textRect.bottom - seen.textRect.top;
+    EXPECT_LE(width, GetSystemMetrics(SM_CXSCREEN) * 5 / 8 + 8);
+    EXPECT_GE(height, 3 * 13);
+    EXPECT_GT(seen.box.bottom - seen.box.top, height);
+}
+
+} // namespace
