@@ -7,6 +7,7 @@
 #include "dialog_harness.h"
 #include "dialog_test_ids.h"
 #include "dialog_test_support.h"
+#include "win32/input_inject.h"
 #include "win32/resources.h"
 
 using namespace testing_support;
@@ -99,6 +100,32 @@ TEST(Dialog, KeyboardPressesTheRightButton) {
     }
 }
 
+TEST(Dialog, KeyboardAndMouseFromTheSystem) {
+    auto key = [](HWND hDlg, int vk) {
+        win32::test::InjectKey(hDlg, vk, true);
+        win32::test::InjectKey(hDlg, vk, false);
+    };
+    Script back;
+    back.steps = {[&](HWND hDlg) {
+        win32::test::InjectKey(hDlg, VK_SHIFT, true);
+        key(hDlg, VK_TAB); // from OK back round to the last tab stop
+        win32::test::InjectKey(hDlg, VK_SHIFT, false);
+        key(hDlg, VK_SPACE);
+    }};
+    EXPECT_EQ(RunResource(IDD_TEST_THREE, back), IDC_TEST_THIRD);
+
+    Script click;
+    click.steps = {[](HWND hDlg) {
+        const RECT cancel = ChildRect(hDlg, IDCANCEL);
+        const int x = (cancel.left + cancel.right) / 2, y = (cancel.top + cancel.bottom) / 2;
+        win32::test::InjectMouseMove(hDlg, x, y);
+        win32::test::InjectMouseButton(hDlg, WM_LBUTTONDOWN, x, y);
+        win32::test::InjectMouseButton(hDlg, WM_LBUTTONUP, x, y);
+    }};
+    EXPECT_EQ(RunResource(IDD_TEST_THREE, click), IDCANCEL);
+    EXPECT_EQ(click.commands.size(), 1u);
+}
+
 TEST(Dialog, CloseRequestsBecomeCancel) {
     struct Case {
         const char* name;
@@ -108,6 +135,14 @@ TEST(Dialog, CloseRequestsBecomeCancel) {
         {"WM_CLOSE", [](HWND hDlg) { PostMessageW(hDlg, WM_CLOSE, 0, 0); }},
         {"the close box", [](HWND hDlg) { PostMessageW(hDlg, WM_SYSCOMMAND, SC_CLOSE, 0); }},
         {"Alt+F4", [](HWND) { PostMessageW(GetFocus(), WM_SYSKEYDOWN, VK_F4, (KF_ALTDOWN << 16) | 1); }},
+        {"Alt+F4 from the keyboard",
+         [](HWND hDlg) {
+             win32::test::InjectKey(hDlg, VK_MENU, true);
+             win32::test::InjectKey(hDlg, VK_F4, true);
+             win32::test::InjectKey(hDlg, VK_F4, false);
+             win32::test::InjectKey(hDlg, VK_MENU, false);
+         }},
+        {"the system's close request", [](HWND hDlg) { win32::test::InjectCloseRequest(hDlg); }},
     };
     for (const Case& c : cases) {
         Script script;
