@@ -83,7 +83,7 @@ void Paint(HWND hwnd, ButtonState& s) {
     ButtonLook look;
     look.pushed = s.Pushed();
     look.focused = s.focused;
-    look.hot = s.hot || (s.tracking && s.inside);
+    look.hot = s.tracking ? s.inside : s.hot; // dragged off while held: no highlight
     look.isDefault = IsDefaultStyle(hwnd);
     look.enabled = IsWindowEnabled(hwnd) != FALSE;
     look.themed = VisualStylesEnabled();
