@@ -1,1 +1,104 @@
-// placeholder
+#include "water/WaterEffect.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "surface/Renderer.h"
+#include "water/RowKernels.h"
+
+namespace {
+
+// Heights wrap as 32-bit two's complement: add and subtract as unsigned, convert back (modular in C++20).
+std::int32_t Add(std::int32_t a, std::int32_t b) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
+
+// The maps seen as unsigned cells, as the row kernels take them. An int32_t object may be accessed
+// through its unsigned counterpart.
+std::uint32_t* Unsigned(std::int32_t* p) {
+    return reinterpret_cast<std::uint32_t*>(p);
+}
+
+} // namespace
+
+CWaterEffect::CWaterEffect()
+    : m_nDampShift(2), m_nPage(0), m_nWidth(0), m_nHeight(0), m_pHeight0(nullptr), m_pHeight1(nullptr),
+      m_pSource(nullptr), m_pOutput(nullptr) {}
+
+CWaterEffect::~CWaterEffect() {
+    FreeMaps();
+}
+
+void CWaterEffect::FreeMaps() {
+    delete[] m_pHeight1;
+    m_pHeight1 = nullptr;
+    delete[] m_pHeight0;
+    m_pHeight0 = nullptr;
+}
+
+void CWaterEffect::AttachSurface(const CRenderer* pRenderer) {
+    // Drop the old field first: if an allocation throws, the object is left unbound and safe to destroy.
+    FreeMaps();
+    m_nWidth = m_nHeight = 0;
+    m_pSource = nullptr;
+    m_pOutput = nullptr;
+    m_nPage = 0;
+
+    const int width = std::max(pRenderer->m_nWidth, 0), height = std::max(pRenderer->m_nHeight, 0);
+    const std::size_t n = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    if (n != 0) {
+        m_pHeight0 = new std::int32_t[n]();
+        m_pHeight1 = new std::int32_t[n]();
+    }
+    m_nWidth = width;
+    m_nHeight = height;
+    m_pSource = pRenderer->m_pDibBits;
+    m_pOutput = pRenderer->m_pOutput;
+}
+
+void CWaterEffect::Splash(int x, int y, int nRadius, int nHeight, int nMap) {
+    std::int32_t* map = nMap == 0 ? m_pHeight0 : m_pHeight1;
+    if (!map)
+        return;
+    // 64-bit so that any radius and centre clip without overflow.
+    const std::int64_t r = nRadius, cx = x, cy = y;
+    const std::int64_t i0 = std::max(-r, 1 - cy), i1 = std::min(r, m_nHeight - 1 - cy);
+    const std::int64_t j0 = std::max(-r, 1 - cx), j1 = std::min(r, m_nWidth - 1 - cx);
+    for (std::int64_t i = i0; i < i1; ++i) {
+        for (std::int64_t j = j0; j < j1; ++j) {
+            if (i * i + j * j < r * r) {
+                std::int32_t& cell = map[(cy + i) * m_nWidth + (cx + j)];
+                cell = Add(cell, nHeight);
+            }
+        }
+    }
+}
+
+void CWaterEffect::Stir(POINT pt, int nRadius, int nHeight) {
+    Splash(pt.x, pt.y, nRadius, nHeight, 0);
+}
+
+void CWaterEffect::Propagate(int nPage, int nShift) {
+    if (m_nWidth < 3 || m_nHeight < 3)
+        return;
+    const std::ptrdiff_t w = m_nWidth;
+    std::uint32_t* t = Unsigned(nPage == 0 ? m_pHeight0 : m_pHeight1);
+    const std::uint32_t* s = Unsigned(nPage == 0 ? m_pHeight1 : m_pHeight0);
+    for (std::ptrdiff_t row = w; row < (m_nHeight - 1) * w; row += w)
+        water::WaveRow(t + row + 1, s + row - w + 1, s + row + 1, s + row + w + 1, m_nWidth - 2, nShift);
+}
+
+void CWaterEffect::Refract() {
+    // A surface whose arrays could not be allocated has nothing to read from or draw into.
+    if (m_nWidth < 3 || m_nHeight < 3 || !m_pSource || !m_pOutput)
+        return;
+    const auto w = static_cast<std::uint32_t>(m_nWidth), n = w * static_cast<std::uint32_t>(m_nHeight);
+    for (std::uint32_t row = w; row < n - w; row += w)
+        water::RefractRow(Unsigned(m_pHeight0), m_pSource, m_pOutput, row + 1, m_nWidth - 2, w, n);
+}
+
+void CWaterEffect::Advance() {
+    Refract();
+    Propagate(m_nPage, m_nDampShift);
+    m_nPage = m_nPage == 0 ? 1 : 0;
+}

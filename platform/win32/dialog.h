@@ -4,7 +4,8 @@
 // DefDlgProcW, IsDialogMessageW, GetNextDlgTabItem, MapDialogRect, GetDialogBaseUnits, SendDlgItemMessageW,
 // the DWLP_* window longs of a dialog, MessageBoxW (MB_OK, MB_OKCANCEL, MB_YESNO; the owner disabled
 // meanwhile).
-// Leaves out: dialog-initialisation data, DS_CONTROL and nested dialogs, accelerators, icons in message boxes.
+// Leaves out: dialog-initialisation data, DS_CONTROL and nested dialogs, accelerators, icons in message
+// boxes.
 #pragma once
 
 #include "win32/user.h"
@@ -33,6 +34,7 @@ typedef INT_PTR(CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 // Dialog messages
 #define DM_GETDEFID (WM_USER + 0)
 #define DM_SETDEFID (WM_USER + 1)
+#define DC_HASDEFID 0x534B // high word of a DM_GETDEFID answer that carries an id
 
 // Button notifications and messages
 #define BN_CLICKED 0
@@ -65,8 +67,8 @@ struct DLGTEMPLATE {
 #pragma pack(pop)
 typedef const DLGTEMPLATE* LPCDLGTEMPLATEW;
 
-INT_PTR WINAPI DialogBoxParamW(HINSTANCE hInstance, LPCWSTR lpTemplateName, HWND hWndParent, DLGPROC lpDialogFunc,
-                               LPARAM dwInitParam);
+INT_PTR WINAPI DialogBoxParamW(HINSTANCE hInstance, LPCWSTR lpTemplateName, HWND hWndParent,
+                               DLGPROC lpDialogFunc, LPARAM dwInitParam);
 INT_PTR WINAPI DialogBoxIndirectParamW(HINSTANCE hInstance, LPCDLGTEMPLATEW hDialogTemplate, HWND hWndParent,
                                        DLGPROC lpDialogFunc, LPARAM dwInitParam);
 HWND WINAPI CreateDialogIndirectParamW(HINSTANCE hInstance, LPCDLGTEMPLATEW lpTemplate, HWND hWndParent,

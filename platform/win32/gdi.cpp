@@ -281,12 +281,14 @@ BOOL WINAPI DeleteObject(HGDIOBJ ho) {
         T().brushes.Remove(HandleValue(ho));
         return TRUE;
     }
-    return FALSE;
+    return DeleteFont(ho) ? TRUE : FALSE;
 }
 
 HGDIOBJ WINAPI GetStockObject(int i) {
     static const COLORREF colours[] = {RGB(255, 255, 255), RGB(192, 192, 192), RGB(128, 128, 128),
                                        RGB(64, 64, 64), RGB(0, 0, 0), 0};
+    if (HGDIOBJ font = StockFont(i))
+        return font;
     if (i < WHITE_BRUSH || i > NULL_BRUSH)
         return nullptr;
     Tables& t = T();

@@ -1,10 +1,12 @@
 // Resources embedded in the program, and the images loaded from them.
 // Offers: GetModuleHandleW(NULL) (the program's own module), FindResourceW / FindResourceExW (integer ids and
 // integer types, language 0x0409 or neutral), LoadResource, LockResource, SizeofResource, LoadImageW
-// (IMAGE_BITMAP with LR_CREATEDIBSECTION; IMAGE_ICON with LR_DEFAULTCOLOR at a requested size), LoadIconW,
+// (IMAGE_BITMAP as a DIB section keeping the resource's depth, colour table and orientation; IMAGE_ICON at
+// a requested size, from the group's best image, scaled when no image has that size; LR_SHARED), LoadIconW,
 // DestroyIcon.
-// Leaves out: named resources and types given as strings, other modules, cursors, LR_LOADFROMFILE,
-// device-dependent bitmaps, updating resources.
+// Leaves out: named resources and types given as strings, other modules, cursors, OEM images (a null
+// instance in LoadImageW), LR_LOADFROMFILE, device-dependent bitmaps (every bitmap loads as a DIB section),
+// stretching bitmaps, PNG-compressed icon images, updating resources.
 #pragma once
 
 #include "win32/types.h"
@@ -15,9 +17,10 @@
 #define RT_MENU MAKEINTRESOURCEW(4)
 #define RT_DIALOG MAKEINTRESOURCEW(5)
 #define RT_STRING MAKEINTRESOURCEW(6)
+#define RT_RCDATA MAKEINTRESOURCEW(10)
 #define RT_GROUP_ICON MAKEINTRESOURCEW(14)
 #define RT_VERSION MAKEINTRESOURCEW(16)
-#define RT_MANIFEST_W MAKEINTRESOURCEW(24)
+#define RT_MANIFEST MAKEINTRESOURCEW(24)
 
 #define IMAGE_BITMAP 0
 #define IMAGE_ICON 1
@@ -29,6 +32,9 @@
 #define LR_DEFAULTSIZE 0x00000040
 #define LR_CREATEDIBSECTION 0x00002000
 #define LR_SHARED 0x00008000
+
+#define ERROR_MOD_NOT_FOUND 126
+#define ERROR_RESOURCE_LANG_NOT_FOUND 1815
 
 HMODULE WINAPI GetModuleHandleW(LPCWSTR lpModuleName);
 HRSRC WINAPI FindResourceW(HMODULE hModule, LPCWSTR lpName, LPCWSTR lpType);

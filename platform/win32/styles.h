@@ -71,8 +71,10 @@
 #define VFT_APP 0x00000001
 #define VFT2_UNKNOWN 0x00000000
 
-// Resource types, for the resource script
+// Resource types, for the resource script (C++ gets RT_MANIFEST as a resource name from resources.h)
+#ifdef RC_INVOKED
 #define RT_MANIFEST 24
+#endif
 #define CREATEPROCESS_MANIFEST_RESOURCE_ID 1
 
 #define LANG_ENGLISH 0x09

@@ -1,0 +1,51 @@
+// The dialog manager's own state and the pieces its files share.
+#pragma once
+
+#include <cstddef>
+
+#include "win32/dialog.h"
+
+namespace win32::detail {
+
+struct DialogTemplate;
+
+// Horizontal and vertical base units: pixels = DLU x cx / 4, DLU x cy / 8.
+struct BaseUnits {
+    int cx = 0, cy = 0;
+};
+// Base units of a font as Windows computes them: cx from the average width of "A".."Z" and "a".."z",
+// cy the font's height.
+BaseUnits BaseUnitsOf(HFONT font);
+RECT DialogUnitsToPixels(const BaseUnits& units, const RECT& rc);
+
+// What the dialog manager keeps per dialog window, from creation to WM_NCDESTROY.
+struct DialogState {
+    HFONT font = nullptr;  // WM_SETFONT of the dialog
+    bool ownsFont = false; // created from the template: deleted with the dialog
+    BaseUnits units;
+    WORD defId = 0;           // DM_SETDEFID / the template's default push button
+    HWND focusSave = nullptr; // the control that had the focus last
+    bool ended = false;       // EndDialog was called
+    INT_PTR result = 0;
+};
+DialogState* DialogStateOf(HWND hDlg); // null when hDlg is not a dialog
+
+// Creates a dialog from template bytes. `modal` leaves it hidden for the modal loop to show.
+HWND CreateDialogFromTemplate(HINSTANCE instance, const void* data, std::size_t size, HWND owner,
+                              DLGPROC proc, LPARAM param, bool modal);
+// Shows a dialog, activates it and puts the focus on its saved control.
+void ShowDialog(HWND hDlg);
+// Runs a dialog modally; -1 when the template is malformed or the dialog cannot be created.
+INT_PTR RunModalDialog(HINSTANCE instance, const void* data, std::size_t size, HWND owner, DLGPROC proc,
+                       LPARAM param);
+
+// Gives a control of the dialog the focus and remembers it for when the dialog is activated again.
+void SetDialogFocus(HWND hDlg, HWND control);
+// Moves the default-button look: to `focus` when it is a push button of the dialog, else back to the
+// dialog's default id.
+void UpdateDefaultButtonLook(HWND hDlg, HWND focus);
+
+// Registers "#32770", "Button" and "Static" once.
+void EnsureDialogClasses();
+
+} // namespace win32::detail

@@ -1,0 +1,35 @@
+// Dialog base units and the conversion of dialog units to pixels.
+#include "win32/dialog_internal.h"
+#include "win32/gdi_internal.h"
+#include "win32/gdi_text.h"
+
+namespace win32::detail {
+
+BaseUnits BaseUnitsOf(HFONT font) {
+    static const WCHAR kAlphabet[] = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    BaseUnits units{4, 8}; // one DLU per pixel if no font can be measured
+    HDC dc = CreateCompatibleDC(nullptr);
+    if (!dc)
+        return units;
+    SelectObject(dc, font ? static_cast<HGDIOBJ>(font) : GetStockObject(SYSTEM_FONT));
+    SIZE extent{};
+    TEXTMETRICW tm{};
+    if (GetTextExtentPoint32W(dc, kAlphabet, 52, &extent) && GetTextMetricsW(dc, &tm) && tm.tmHeight > 0) {
+        units.cx = (extent.cx / 26 + 1) / 2;
+        units.cy = tm.tmHeight;
+    }
+    DeleteDC(dc);
+    return units;
+}
+
+RECT DialogUnitsToPixels(const BaseUnits& units, const RECT& rc) {
+    return RECT{MulDiv(rc.left, units.cx, 4), MulDiv(rc.top, units.cy, 8), MulDiv(rc.right, units.cx, 4),
+                MulDiv(rc.bottom, units.cy, 8)};
+}
+
+} // namespace win32::detail
+
+LONG WINAPI GetDialogBaseUnits() {
+    static const win32::detail::BaseUnits units = win32::detail::BaseUnitsOf(nullptr);
+    return MAKELONG(units.cx, units.cy);
+}

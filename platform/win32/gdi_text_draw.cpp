@@ -1,0 +1,239 @@
+// TextOutW and DrawTextW: line layout, prefix underlines, coverage masks blended onto the DC's target.
+#include <algorithm>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+#include "backend/Fonts.h"
+#include "win32/gdi_internal.h"
+#include "win32/gdi_text_internal.h"
+
+namespace win32::detail {
+namespace {
+
+std::uint32_t Word(COLORREF c) {
+    return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+}
+
+std::uint32_t Blend(std::uint32_t dst, std::uint32_t src, unsigned alpha) {
+    std::uint32_t out = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const int d = (dst >> shift) & 0xFF, s = (src >> shift) & 0xFF;
+        const int v = d + ((s - d) * static_cast<int>(alpha) + 127) / 255;
+        out |= static_cast<std::uint32_t>(v) << shift;
+    }
+    return out;
+}
+
+// A rectangle in surface coordinates, intersected with the target's clip and an optional DC-space clip.
+RECT SurfaceClip(const DrawTarget& t, const RECT* dcClip) {
+    RECT r = t.clip;
+    if (dcClip) {
+        r.left = std::max<LONG>(r.left, dcClip->left + t.origin.x);
+        r.top = std::max<LONG>(r.top, dcClip->top + t.origin.y);
+        r.right = std::min<LONG>(r.right, dcClip->right + t.origin.x);
+        r.bottom = std::min<LONG>(r.bottom, dcClip->bottom + t.origin.y);
+    }
+    return r;
+}
+
+void Extend(RECT& drawn, const RECT& r) {
+    if (r.right <= r.left || r.bottom <= r.top)
+        return;
+    if (drawn.right <= drawn.left) {
+        drawn = r;
+        return;
+    }
+    drawn.left = std::min(drawn.left, r.left);
+    drawn.top = std::min(drawn.top, r.top);
+    drawn.right = std::max(drawn.right, r.right);
+    drawn.bottom = std::max(drawn.bottom, r.bottom);
+}
+
+void FillSurface(const DrawTarget& t, const RECT& clip, RECT r, std::uint32_t word, RECT& drawn) {
+    r.left = std::max(r.left, clip.left);
+    r.top = std::max(r.top, clip.top);
+    r.right = std::min(r.right, clip.right);
+    r.bottom = std::min(r.bottom, clip.bottom);
+    for (LONG y = r.top; y < r.bottom; ++y)
+        for (LONG x = r.left; x < r.right; ++x)
+            t.At(x, y) = word;
+    Extend(drawn, r);
+}
+
+// One line of text with its top-left corner at DC point (x, y). `underline` is the index of a character
+// to underline (a keyboard prefix), or -1.
+void DrawLine(const DrawTarget& t, const RECT& clip, backend::FontFace* face, int x, int y,
+              const wchar_t* text, std::size_t length, const DCTextState& state, long underline,
+              RECT& drawn) {
+    const backend::FontMetrics& m = backend::MetricsOf(face);
+    const LONG sx = x + t.origin.x, sy = y + t.origin.y;
+    if (state.bkMode == OPAQUE) {
+        const int w = backend::TextWidth(face, text, length);
+        FillSurface(t, clip, RECT{sx, sy, sx + w, sy + m.height}, Word(state.bkColor), drawn);
+    }
+    const std::uint32_t ink = Word(state.textColor);
+    backend::CoverageMask mask;
+    if (length > 0 && backend::RenderText(face, text, length, mask)) {
+        const LONG x0 = std::max<LONG>(sx, clip.left), x1 = std::min<LONG>(sx + mask.width, clip.right);
+        const LONG y0 = std::max<LONG>(sy, clip.top), y1 = std::min<LONG>(sy + mask.height, clip.bottom);
+        for (LONG py = y0; py < y1; ++py) {
+            const std::uint8_t* row = mask.alpha.data() + static_cast<std::size_t>(py - sy) * mask.width;
+            for (LONG px = x0; px < x1; ++px)
+                if (const unsigned a = row[px - sx])
+                    t.At(px, py) = a == 255 ? ink : Blend(t.At(px, py), ink, a);
+        }
+        Extend(drawn, RECT{x0, y0, x1, y1});
+    }
+    if (underline >= 0 && static_cast<std::size_t>(underline) < length) {
+        const int u0 = backend::TextWidth(face, text, static_cast<std::size_t>(underline));
+        const int u1 = backend::TextWidth(face, text, static_cast<std::size_t>(underline) + 1);
+        const LONG uy = sy + std::min(m.ascent + 1, m.height - 1);
+        FillSurface(t, clip, RECT{sx + u0, uy, sx + u1, uy + 1}, ink, drawn);
+    }
+}
+
+struct Line {
+    std::size_t start = 0, length = 0; // in the prefix-stripped text
+    int width = 0;
+};
+
+// Removes keyboard prefixes: "&x" shows x underlined, "&&" shows one ampersand.
+std::wstring StripPrefixes(const wchar_t* text, std::size_t length, long& underline) {
+    std::wstring out;
+    out.reserve(length);
+    underline = -1;
+    for (std::size_t i = 0; i < length; ++i) {
+        if (text[i] == L'&' && i + 1 < length) {
+            ++i;
+            if (text[i] != L'&' && underline < 0)
+                underline = static_cast<long>(out.size());
+        } else if (text[i] == L'&') {
+            continue; // a lone trailing ampersand shows nothing
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+// Breaks `text` into lines: at line feeds unless single-line, and between words when wrapping.
+std::vector<Line> LayOut(backend::FontFace* face, const std::wstring& text, UINT format, int maxWidth) {
+    std::vector<Line> lines;
+    const bool single = (format & DT_SINGLELINE) != 0;
+    const bool wrap = !single && (format & DT_WORDBREAK) != 0;
+    auto width = [&](std::size_t start, std::size_t n) {
+        return backend::TextWidth(face, text.data() + start, n);
+    };
+    std::size_t pos = 0;
+    while (true) {
+        std::size_t end = single ? text.size() : text.find_first_of(L"\r\n", pos);
+        if (end == std::wstring::npos)
+            end = text.size();
+        // One paragraph: [pos, end).
+        std::size_t lineStart = pos;
+        while (true) {
+            std::size_t lineEnd = end;
+            if (wrap && width(lineStart, end - lineStart) > maxWidth) {
+                // Take words while they fit; a word wider than the line stands alone and overflows.
+                std::size_t fit = lineStart, scan = lineStart;
+                while (scan < end) {
+                    std::size_t wordEnd = scan;
+                    while (wordEnd < end && text[wordEnd] == L' ')
+                        ++wordEnd;
+                    while (wordEnd < end && text[wordEnd] != L' ')
+                        ++wordEnd;
+                    if (fit > lineStart && width(lineStart, wordEnd - lineStart) > maxWidth)
+                        break;
+                    fit = scan = wordEnd;
+                }
+                lineEnd = fit;
+            }
+            std::size_t visibleEnd = lineEnd;
+            while (visibleEnd > lineStart && text[visibleEnd - 1] == L' ')
+                --visibleEnd;
+            lines.push_back(
+                Line{lineStart, visibleEnd - lineStart, width(lineStart, visibleEnd - lineStart)});
+            lineStart = lineEnd;
+            while (lineStart < end && text[lineStart] == L' ')
+                ++lineStart;
+            if (lineStart >= end)
+                break;
+        }
+        if (end >= text.size())
+            break;
+        pos = end + ((text[end] == L'\r' && end + 1 < text.size() && text[end + 1] == L'\n') ? 2 : 1);
+    }
+    return lines;
+}
+
+} // namespace
+} // namespace win32::detail
+
+using namespace win32::detail;
+
+BOOL WINAPI TextOutW(HDC hdc, int x, int y, LPCWSTR lpString, int c) {
+    backend::FontFace* face = FaceOfDC(hdc);
+    DCTextState* state = TextStateOf(hdc);
+    if (!face || !state || c < 0 || (c > 0 && !lpString))
+        return FALSE;
+    DrawTarget t;
+    if (!AcquireDrawTarget(hdc, t))
+        return FALSE;
+    RECT drawn{0, 0, 0, 0};
+    DrawLine(t, SurfaceClip(t, nullptr), face, x, y, lpString, static_cast<std::size_t>(c), *state, -1,
+             drawn);
+    NoteDrawn(t, drawn);
+    return TRUE;
+}
+
+int WINAPI DrawTextW(HDC hdc, LPCWSTR lpchText, int cchText, LPRECT lprc, UINT format) {
+    backend::FontFace* face = FaceOfDC(hdc);
+    DCTextState* state = TextStateOf(hdc);
+    if (!face || !state || !lprc || (!lpchText && cchText != 0))
+        return 0;
+    const std::size_t length = cchText < 0 ? std::wcslen(lpchText) : static_cast<std::size_t>(cchText);
+    long underline = -1;
+    const std::wstring text = (format & DT_NOPREFIX) ? std::wstring(lpchText ? lpchText : L"", length)
+                                                     : StripPrefixes(lpchText, length, underline);
+    const int lineHeight = backend::MetricsOf(face).height;
+    const std::vector<Line> lines = LayOut(face, text, format, std::max<LONG>(lprc->right - lprc->left, 0));
+    const int height = static_cast<int>(lines.size()) * lineHeight;
+
+    if (format & DT_CALCRECT) {
+        int widest = 0;
+        for (const Line& line : lines)
+            widest = std::max(widest, line.width);
+        lprc->right = lprc->left + widest;
+        lprc->bottom = lprc->top + height;
+        return height;
+    }
+
+    const bool single = (format & DT_SINGLELINE) != 0;
+    int top = lprc->top;
+    if (single && (format & DT_VCENTER))
+        top = lprc->top + (lprc->bottom - lprc->top - lineHeight) / 2;
+    else if (single && (format & DT_BOTTOM))
+        top = lprc->bottom - lineHeight;
+
+    DrawTarget t;
+    if (AcquireDrawTarget(hdc, t)) {
+        const RECT clip = SurfaceClip(t, (format & DT_NOCLIP) ? nullptr : lprc);
+        RECT drawn{0, 0, 0, 0};
+        int y = top;
+        for (const Line& line : lines) {
+            int x = lprc->left;
+            if (format & DT_CENTER)
+                x = lprc->left + (lprc->right - lprc->left - line.width) / 2;
+            else if (format & DT_RIGHT)
+                x = lprc->right - line.width;
+            const long mark = (underline >= static_cast<long>(line.start) &&
+                               underline < static_cast<long>(line.start + line.length))
+                                  ? underline - static_cast<long>(line.start)
+                                  : -1;
+            DrawLine(t, clip, face, x, y, text.data() + line.start, line.length, *state, mark, drawn);
+            y += lineHeight;
+        }
+        NoteDrawn(t, drawn);
+    }
+    return (format & (DT_VCENTER | DT_BOTTOM)) ? top - lprc->top + height : height;
+}

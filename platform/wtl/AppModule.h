@@ -1,0 +1,43 @@
+// CAppModule: the program's module object.
+// Offers: Init (the object map and library id are ignored; records the module instance and the calling
+// thread as the main thread, and creates the thread's empty table of message loops), Term,
+// GetModuleInstance, GetResourceInstance, GetMainThreadID, and what tests look at: whether the table
+// of message loops exists and how many loops it holds.
+// Leaves out: CMessageLoop and AddMessageLoop/RemoveMessageLoop (the program's only loops are the
+// dialog manager's), settings-change windows, COM registration.
+#pragma once
+
+#include <cstddef>
+#include <map>
+
+#include "win32/types.h"
+
+class CAppModule {
+public:
+    CAppModule() = default;
+    CAppModule(const CAppModule&) = delete;
+    CAppModule& operator=(const CAppModule&) = delete;
+    ~CAppModule() { Term(); }
+
+    // S_OK, or E_OUTOFMEMORY when the table of message loops cannot be allocated; the module is
+    // usable either way.
+    HRESULT Init(const void* pObjMap, HINSTANCE hInstance, const void* pLibID = nullptr);
+    void Term();
+
+    HINSTANCE GetModuleInstance() const { return m_hInst; }
+    HINSTANCE GetResourceInstance() const { return m_hInst; }
+    DWORD GetMainThreadID() const { return m_dwMainThreadID; }
+
+    bool HasMessageLoopTable() const { return m_pMsgLoopMap != nullptr; }
+    std::size_t GetMessageLoopCount() const { return m_pMsgLoopMap ? m_pMsgLoopMap->size() : 0; }
+
+    // Test hook: the next table allocation fails.
+    static void FailNextAllocation();
+    // A small number of the calling thread, the same for the thread's whole life and never 0.
+    static DWORD CurrentThreadId();
+
+private:
+    HINSTANCE m_hInst = nullptr;
+    DWORD m_dwMainThreadID = 0;
+    std::map<DWORD, void*>* m_pMsgLoopMap = nullptr; // thread id -> its message loop
+};

@@ -1,0 +1,204 @@
+// Helpers for the dialog, button, message-box and text tests: in-memory dialog templates and a canvas.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "win32/dialog.h"
+#include "win32/gdi.h"
+
+namespace testing_support {
+
+struct ItemSpec {
+    DWORD style;
+    short x, y, cx, cy;
+    DWORD id;
+    WORD classOrdinal; // 0x0080 Button, 0x0082 Static; 0 means `className`
+    std::wstring title;
+    std::wstring className = L"";
+};
+
+struct DialogSpec {
+    DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
+    short x = 0, y = 0, cx = 200, cy = 100;
+    std::wstring caption = L"Test";
+    WORD pointSize = 8;
+    std::wstring typeface = L"MS Shell Dlg";
+    std::vector<ItemSpec> items;
+};
+
+class Bytes {
+public:
+    void Word(WORD w) { Put(&w, 2); }
+    void DWord(DWORD d) { Put(&d, 4); }
+    void Short(short s) { Put(&s, 2); }
+    void Byte(BYTE b) { Put(&b, 1); }
+    void String(const std::wstring& s) { // UTF-16, as the resource compiler writes it
+        for (wchar_t c : s) {
+            if (static_cast<std::uint32_t>(c) >= 0x10000) {
+                const std::uint32_t v = static_cast<std::uint32_t>(c) - 0x10000;
+                Word(static_cast<WORD>(0xD800 + (v >> 10)));
+                Word(static_cast<WORD>(0xDC00 + (v & 0x3FF)));
+            } else {
+                Word(static_cast<WORD>(c));
+            }
+        }
+        Word(0);
+    }
+    void Align4() {
+        while (m_data.size() % 4)
+            m_data.push_back(0);
+    }
+    const std::vector<std::uint8_t>& data() const { return m_data; }
+
+private:
+    void Put(const void* p, std::size_t n) {
+        const auto* b = static_cast<const std::uint8_t*>(p);
+        m_data.insert(m_data.end(), b, b + n);
+    }
+    std::vector<std::uint8_t> m_data;
+};
+
+// An extended template (DLGTEMPLATEEX) as the resource compiler lays it out.
+inline std::vector<std::uint8_t> BuildTemplateEx(const DialogSpec& spec) {
+    Bytes b;
+    b.Word(1);
+    b.Word(0xFFFF);
+    b.DWord(0); // help id
+    b.DWord(0); // extended style
+    b.DWord(spec.style);
+    b.Word(static_cast<WORD>(spec.items.size()));
+    b.Short(spec.x);
+    b.Short(spec.y);
+    b.Short(spec.cx);
+    b.Short(spec.cy);
+    b.Word(0); // no menu
+    b.Word(0); // the dialog class
+    b.String(spec.caption);
+    if (spec.style & DS_SETFONT) {
+        b.Word(spec.pointSize);
+        b.Word(400);
+        b.Byte(0);
+        b.Byte(1);
+        b.String(spec.typeface);
+    }
+    for (const ItemSpec& item : spec.items) {
+        b.Align4();
+        b.DWord(0); // help id
+        b.DWord(0); // extended style
+        b.DWord(item.style);
+        b.Short(item.x);
+        b.Short(item.y);
+        b.Short(item.cx);
+        b.Short(item.cy);
+        b.DWord(item.id);
+        if (item.classOrdinal) {
+            b.Word(0xFFFF);
+            b.Word(item.classOrdinal);
+        } else {
+            b.String(item.className);
+        }
+        b.String(item.title);
+        b.Word(0); // no creation data
+    }
+    return b.data();
+}
+
+// The classic layout (DLGTEMPLATE), which message boxes and older scripts use.
+inline std::vector<std::uint8_t> BuildClassicTemplate(const DialogSpec& spec) {
+    Bytes b;
+    b.DWord(spec.style);
+    b.DWord(0);
+    b.Word(static_cast<WORD>(spec.items.size()));
+    b.Short(spec.x);
+    b.Short(spec.y);
+    b.Short(spec.cx);
+    b.Short(spec.cy);
+    b.Word(0);
+    b.Word(0);
+    b.String(spec.caption);
+    if (spec.style & DS_SETFONT) {
+        b.Word(spec.pointSize);
+        b.String(spec.typeface);
+    }
+    for (const ItemSpec& item : spec.items) {
+        b.Align4();
+        b.DWord(item.style);
+        b.DWord(0);
+        b.Short(item.x);
+        b.Short(item.y);
+        b.Short(item.cx);
+        b.Short(item.cy);
+        b.Word(static_cast<WORD>(item.id));
+        if (item.classOrdinal) {
+            b.Word(0xFFFF);
+            b.Word(item.classOrdinal);
+        } else {
+            b.String(item.className);
+        }
+        b.String(item.title);
+        b.Word(0);
+    }
+    return b.data();
+}
+
+// The three-button dialog the tests drive: OK (default), Cancel, and a third button with id 100.
+inline DialogSpec ThreeButtons() {
+    DialogSpec spec;
+    spec.cx = 317;
+    spec.cy = 95;
+    spec.caption = L"Three";
+    spec.items = {
+        {WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 200, 74, 50, 14, IDOK, 0x0080, L"OK"},
+        {WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 260, 74, 50, 14, IDCANCEL, 0x0080, L"Cancel"},
+        {WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 117, 74, 74, 14, 100, 0x0080, L"Another"},
+    };
+    return spec;
+}
+
+// A memory DC over a top-down 32-bpp DIB section, cleared to `fill`.
+struct Canvas {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = nullptr;
+    std::uint32_t* bits = nullptr;
+    int width, height;
+    Canvas(int w, int h, std::uint32_t fill = 0xFFFFFF) : width(w), height(h) {
+        BITMAPINFO bmi{};
+        bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        bmi.bmiHeader.biWidth = w;
+        bmi.bmiHeader.biHeight = -h;
+        bmi.bmiHeader.biPlanes = 1;
+        bmi.bmiHeader.biBitCount = 32;
+        bmi.bmiHeader.biCompression = BI_RGB;
+        bitmap = CreateDIBSection(dc, &bmi, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), nullptr, 0);
+        SelectObject(dc, bitmap);
+        std::fill_n(bits, w * h, fill);
+    }
+    ~Canvas() {
+        DeleteDC(dc);
+        DeleteObject(bitmap);
+    }
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+    std::uint32_t At(int x, int y) const { return bits[y * width + x]; }
+    // The bounding box of pixels that differ from `background`; empty when none do.
+    RECT Ink(std::uint32_t background = 0xFFFFFF) const {
+        RECT r{width, height, 0, 0};
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                if (At(x, y) != background) {
+                    r.left = std::min<LONG>(r.left, x);
+                    r.top = std::min<LONG>(r.top, y);
+                    r.right = std::max<LONG>(r.right, x + 1);
+                    r.bottom = std::max<LONG>(r.bottom, y + 1);
+                }
+        if (r.right <= r.left)
+            r = RECT{0, 0, 0, 0};
+        return r;
+    }
+};
+
+} // namespace testing_support

@@ -1,0 +1,284 @@
+// Subclassing an existing window with WaterEffectCtl: routing, detaching at WM_NCDESTROY, nested
+// destruction, failed bindings; and windows made by CWindowImpl::Create.
+#include <gtest/gtest.h>
+
+#include "atl/Dialog.h"
+#include "host/WaterEffectCtl.h"
+#include "host_test_support.h"
+
+using hosttest::Message;
+using hosttest::RecordingWindow;
+
+namespace {
+
+constexpr DWORD kPopup = WS_POPUP | WS_VISIBLE;
+constexpr RECT kRect{50, 60, 250, 160};
+
+// WaterEffectCtl as the program uses it, with its final message recorded.
+class CProbeCtl : public WaterEffectCtl {
+public:
+    std::vector<HWND> finalMessages;
+    void OnFinalMessage(HWND hWnd) override { finalMessages.push_back(hWnd); }
+};
+
+WNDPROC ProcOf(HWND hWnd) {
+    return reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(hWnd, GWL_WNDPROC));
+}
+
+TEST(Subclass, PreviousProcedureSeesEveryMessageButTimerAndMouseMove) {
+    RecordingWindow window(kPopup, kRect);
+    window.answer = [](HWND, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& lr) {
+        lr = static_cast<LRESULT>(msg + wParam + lParam); // passes through the subclass unchanged
+        return true;
+    };
+    CProbeCtl ctl;
+    ASSERT_TRUE(ctl.SubclassWindow(window));
+    EXPECT_EQ(ctl.m_hWnd, window.hwnd);
+    EXPECT_EQ(ctl.m_pfnSuperWindowProc, &RecordingWindow::Proc);
+    EXPECT_EQ(ProcOf(window), ctl.GetWindowProc());
+
+    struct Case {
+        UINT msg;
+        WPARAM wParam;
+        LPARAM lParam;
+        bool reachesPrevious;
+    } cases[] = {
+        {WM_TIMER, 1, 0, false},
+        {WM_TIMER, 2, 0, false},
+        {WM_TIMER, 7, 0, false},
+        {WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(10, 10), false},
+        {WM_MOUSEMOVE, 0, MAKELPARAM(5000, 5000), false}, // outside the (empty) rectangle: still taken
+        {WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10), true},
+        {WM_COMMAND, IDOK, 0, true},
+        {WM_KEYDOWN, VK_ESCAPE, 0, true},
+        {WM_PAINT, 0, 0, true},
+        {WM_APP + 3, 40, 2, true},
+    };
+    for (const Case& c : cases) {
+        window.log.clear();
+        const LRESULT lr = ::SendMessageW(window, c.msg, c.wParam, c.lParam);
+        if (c.reachesPrevious) {
+            EXPECT_EQ(window.log, (std::vector<Message>{{c.msg, c.wParam}})) << std::hex << c.msg;
+            EXPECT_EQ(lr, static_cast<LRESULT>(c.msg + c.wParam + c.lParam)) << std::hex << c.msg;
+        } else {
+            EXPECT_TRUE(window.log.empty()) << std::hex << c.msg << " " << c.wParam;
+            EXPECT_EQ(lr, 0) << std::hex << c.msg;
+        }
+    }
+
+    // Posted messages take the same way.
+    window.log.clear();
+    ::PostMessageW(window, WM_TIMER, 9, 0);
+    ::PostMessageW(window, WM_APP, 0, 0);
+    hosttest::PumpUntil([&] { return !window.log.empty(); }, 2000);
+    EXPECT_EQ(window.Messages(), std::vector<UINT>{WM_APP});
+}
+
+TEST(Subclass, DetachesAtNcDestroyAfterThePreviousProcedureSawIt) {
+    CProbeCtl ctl;
+    HWND hWnd;
+    {
+        RecordingWindow window(kPopup, kRect);
+        hWnd = window;
+        ASSERT_TRUE(ctl.SubclassWindow(window));
+        window.answer = [&](HWND, UINT msg, WPARAM, LPARAM, LRESULT&) {
+            if (msg == WM_NCDESTROY) { // the window beneath sees its last message while we are attached
+                EXPECT_EQ(ctl.m_hWnd, hWnd);
+            }
+            return false;
+        };
+        ASSERT_TRUE(::DestroyWindow(hWnd));
+        EXPECT_EQ(window.Messages().back(), UINT{WM_NCDESTROY});
+    }
+    EXPECT_EQ(ctl.m_hWnd, nullptr);
+    EXPECT_EQ(ctl.finalMessages, std::vector<HWND>{hWnd});
+    EXPECT_EQ(ctl.m_pfnSuperWindowProc, &RecordingWindow::Proc) << "detaching keeps the old procedure noted";
+
+    // Detached, it can attach again, to another window.
+    RecordingWindow other(kPopup, kRect);
+    EXPECT_TRUE(ctl.SubclassWindow(other));
+    EXPECT_EQ(::SendMessageW(other, WM_TIMER, 1, 0), 0);
+    EXPECT_TRUE(other.log.empty());
+}
+
+// A subclass that someone put on top of ours after we attached.
+thread_local WNDPROC t_beneathTop = nullptr;
+thread_local WNDPROC t_procAfterNcDestroy = nullptr;
+LRESULT CALLBACK TopProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+    const LRESULT lr = ::CallWindowProcW(t_beneathTop, hWnd, uMsg, wParam, lParam);
+    if (uMsg == WM_NCDESTROY)
+        t_procAfterNcDestroy = ProcOf(hWnd);
+    return lr;
+}
+
+TEST(Subclass, SubclassOnTopKeepsItsPlaceAtNcDestroyWhileOursDetaches) {
+    RecordingWindow window(kPopup, kRect);
+    CProbeCtl ctl;
+    ASSERT_TRUE(ctl.SubclassWindow(window));
+    t_beneathTop = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrW(window, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(&TopProc)));
+    ASSERT_EQ(t_beneathTop, ctl.GetWindowProc());
+
+    window.log.clear();
+    EXPECT_EQ(::SendMessageW(window, WM_TIMER, 2, 0), 0); // through the top procedure, then ours
+    EXPECT_TRUE(window.log.empty());
+
+    const HWND hWnd = window;
+    t_procAfterNcDestroy = nullptr;
+    ASSERT_TRUE(::DestroyWindow(hWnd));
+    EXPECT_EQ(t_procAfterNcDestroy, &TopProc);
+    EXPECT_EQ(ctl.m_hWnd, nullptr);
+    EXPECT_EQ(ctl.finalMessages, std::vector<HWND>{hWnd});
+}
+
+// A WaterEffectCtl whose own map destroys the window from inside a message it handles.
+class CSelfDestroyingCtl : public CProbeCtl {
+public:
+    HWND attachedAfterDestroy = nullptr;
+    std::size_t finalsAfterDestroy = 99;
+    BEGIN_MSG_MAP(CSelfDestroyingCtl)
+    MESSAGE_HANDLER(WM_APP, OnApp)
+    CHAIN_MSG_MAP(WaterEffectCtl)
+    END_MSG_MAP()
+    LRESULT OnApp(UINT, WPARAM, LPARAM, BOOL&) {
+        ::DestroyWindow(m_hWnd); // WM_NCDESTROY arrives nested inside WM_APP
+        attachedAfterDestroy = m_hWnd;
+        finalsAfterDestroy = finalMessages.size();
+        return 77;
+    }
+};
+
+TEST(Subclass, NcDestroyDuringNestedMessageDetachesWhenTheOuterOneEnds) {
+    for (const bool fromOwnMap : {false, true}) {
+        SCOPED_TRACE(fromOwnMap ? "destroyed by the object's own handler"
+                                : "destroyed by the previous procedure");
+        RecordingWindow window(kPopup, kRect);
+        CSelfDestroyingCtl ctl;
+        ASSERT_TRUE(ctl.SubclassWindow(window));
+        const HWND hWnd = window;
+        if (!fromOwnMap) {
+            window.answer = [&](HWND h, UINT msg, WPARAM, LPARAM, LRESULT& lr) {
+                if (msg != WM_APP + 1)
+                    return false;
+                ::DestroyWindow(h);
+                ctl.attachedAfterDestroy = ctl.m_hWnd;
+                ctl.finalsAfterDestroy = ctl.finalMessages.size();
+                lr = 77;
+                return true;
+            };
+        }
+        EXPECT_EQ(::SendMessageW(hWnd, fromOwnMap ? WM_APP : WM_APP + 1, 0, 0), 77);
+        EXPECT_EQ(ctl.attachedAfterDestroy, hWnd) << "still attached while the outer message runs";
+        EXPECT_EQ(ctl.finalsAfterDestroy, 0u);
+        EXPECT_FALSE(::IsWindow(hWnd));
+        EXPECT_TRUE(window.Saw(WM_NCDESTROY));
+        EXPECT_EQ(ctl.m_hWnd, nullptr);
+        EXPECT_EQ(ctl.finalMessages, std::vector<HWND>{hWnd});
+    }
+}
+
+TEST(Subclass, DestroyingACtlTouchesNoWindow) {
+    RecordingWindow window(kPopup, kRect);
+    window.log.clear();
+    ::SetLastError(12345);
+    { CProbeCtl neverAttached; }
+    EXPECT_EQ(::GetLastError(), 12345u) << "no window call failed on a null handle";
+    EXPECT_TRUE(window.log.empty());
+    EXPECT_EQ(ProcOf(window), &RecordingWindow::Proc);
+
+    // One that attached and was detached by its window's destruction goes as quietly; messages to
+    // windows made afterwards never reach its freed binding.
+    {
+        RecordingWindow doomed(kPopup, kRect);
+        CProbeCtl ctl;
+        ASSERT_TRUE(ctl.SubclassWindow(doomed));
+        ::DestroyWindow(doomed);
+    }
+    RecordingWindow later(kPopup, kRect);
+    later.log.clear();
+    ::SendMessageW(later, WM_TIMER, 1, 0);
+    EXPECT_EQ(later.Messages(), std::vector<UINT>{WM_TIMER});
+}
+
+TEST(Subclass, RefusedAttachLeavesWindowAsItWas) {
+    RecordingWindow window(kPopup, kRect);
+    {
+        CProbeCtl ctl;
+        atl::detail::FailNextBindingAllocation();
+        ::SetLastError(0);
+        EXPECT_FALSE(ctl.SubclassWindow(window));
+        EXPECT_EQ(::GetLastError(), DWORD{ERROR_OUTOFMEMORY});
+        EXPECT_EQ(ctl.m_hWnd, nullptr);
+        EXPECT_EQ(ProcOf(window), &RecordingWindow::Proc);
+        window.log.clear();
+        ::SendMessageW(window, WM_TIMER, 1, 0);
+        EXPECT_EQ(window.Messages(), std::vector<UINT>{WM_TIMER}) << "the window still gets its timers";
+
+        EXPECT_FALSE(ctl.SubclassWindow(nullptr));
+        EXPECT_TRUE(ctl.SubclassWindow(window)) << "only the one allocation failed";
+
+        // A second object of the same class cannot share the window's procedure with the first.
+        CProbeCtl second;
+        EXPECT_FALSE(second.SubclassWindow(window));
+        EXPECT_FALSE(ctl.SubclassWindow(window)) << "already attached";
+        EXPECT_EQ(ProcOf(window), ctl.GetWindowProc());
+        ctl.UnsubclassWindow();
+    }
+    EXPECT_EQ(ProcOf(window), &RecordingWindow::Proc);
+}
+
+struct CUnboundDialog : public CDialogImpl<CUnboundDialog> {
+    enum { IDD = 4242 }; // no such template
+    BEGIN_MSG_MAP(CUnboundDialog)
+    END_MSG_MAP()
+};
+
+TEST(Subclass, DialogThatCannotBeBoundOrLoadedReturnsMinusOne) {
+    CUnboundDialog dlg;
+    atl::detail::FailNextBindingAllocation();
+    ::SetLastError(0);
+    EXPECT_EQ(dlg.DoModal(nullptr), -1);
+    EXPECT_EQ(::GetLastError(), DWORD{ERROR_OUTOFMEMORY});
+    EXPECT_EQ(dlg.DoModal(nullptr), -1) << "bound, but the template is missing";
+    EXPECT_EQ(dlg.m_hWnd, nullptr);
+}
+
+// A window made by CWindowImpl::Create: its map sees the window's first messages.
+class CCreated : public CWindowImpl<CCreated, CWindow, CWinTraits<WS_POPUP | WS_VISIBLE, 0>> {
+public:
+    std::vector<UINT> seen;
+    std::vector<HWND> finalMessages;
+    BEGIN_MSG_MAP(CCreated)
+    MESSAGE_HANDLER(WM_CREATE, OnCreate)
+    MESSAGE_HANDLER(WM_APP, OnApp)
+    END_MSG_MAP()
+    LRESULT OnCreate(UINT msg, WPARAM, LPARAM, BOOL& bHandled) {
+        seen.push_back(msg);
+        bHandled = FALSE; // the default procedure answers it
+        return 0;
+    }
+    LRESULT OnApp(UINT msg, WPARAM wParam, LPARAM, BOOL&) {
+        seen.push_back(msg);
+        return static_cast<LRESULT>(wParam * 2);
+    }
+    void OnFinalMessage(HWND hWnd) override { finalMessages.push_back(hWnd); }
+};
+
+TEST(Subclass, CreatedWindowIsBoundFromItsFirstMessage) {
+    CCreated created;
+    atl::detail::FailNextBindingAllocation();
+    EXPECT_EQ(created.Create(nullptr, RECT{0, 0, 120, 80}), nullptr);
+    EXPECT_EQ(::GetLastError(), DWORD{ERROR_OUTOFMEMORY});
+
+    HWND hWnd = created.Create(nullptr, RECT{0, 0, 120, 80}, L"made");
+    ASSERT_NE(hWnd, nullptr);
+    EXPECT_EQ(created.m_hWnd, hWnd);
+    EXPECT_EQ(created.seen, std::vector<UINT>{WM_CREATE});
+    EXPECT_EQ(created.GetStyle() & (WS_POPUP | WS_CHILD), DWORD{WS_POPUP}) << "the traits' style";
+    EXPECT_EQ(::SendMessageW(hWnd, WM_APP, 21, 0), 42);
+    ASSERT_TRUE(::DestroyWindow(hWnd));
+    EXPECT_EQ(created.m_hWnd, nullptr);
+    EXPECT_EQ(created.finalMessages, std::vector<HWND>{hWnd});
+}
+
+} // namespace

@@ -1,0 +1,261 @@
+// Fonts, metrics and text drawing on memory DCs, as the dialogs and controls use them.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "backend/Fonts.h"
+#include "dialog_test_support.h"
+#include "win32/dialog_internal.h"
+#include "win32/gdi_text.h"
+#include "win32/gdi_text_internal.h"
+
+using testing_support::Canvas;
+
+namespace {
+
+HFONT DialogFont(const wchar_t* face = L"MS Shell Dlg", int weight = FW_NORMAL) {
+    return CreateFontW(-MulDiv(8, 96, 72), 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0,
+                       face);
+}
+
+std::string FileName(HFONT font) {
+    const std::string& path = backend::FileOf(win32::detail::FaceOfFont(font));
+    return path.substr(path.find_last_of('/') + 1);
+}
+
+TEST(Text, WindowsDialogTypefacesResolveToTheSystemSans) {
+    for (const wchar_t* face :
+         {L"MS Shell Dlg", L"MS Shell Dlg 2", L"Tahoma", L"MS Sans Serif", L"ms shell dlg"}) {
+        HFONT font = DialogFont(face);
+        ASSERT_NE(font, nullptr);
+        EXPECT_EQ(FileName(font), "DejaVuSans.ttf") << std::wstring(face).size();
+        EXPECT_TRUE(DeleteObject(font));
+    }
+    HFONT bold = DialogFont(L"MS Shell Dlg", FW_BOLD);
+    EXPECT_EQ(FileName(bold), "DejaVuSans-Bold.ttf");
+    DeleteObject(bold);
+}
+
+TEST(Text, MetricsForCharacterAndCellHeights) {
+    Canvas canvas(8, 8);
+    HFONT character = DialogFont(); // -11: the character height
+    HFONT cell = CreateFontW(13, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, L"MS Shell Dlg"); // the cell height
+    TEXTMETRICW tm{};
+    SelectObject(canvas.dc, character);
+    ASSERT_TRUE(GetTextMetricsW(canvas.dc, &tm));
+    EXPECT_EQ(tm.tmHeight, 13);
+    EXPECT_EQ(tm.tmAscent, 11);
+    EXPECT_EQ(tm.tmDescent, 2);
+    EXPECT_EQ(tm.tmInternalLeading, 2);
+    EXPECT_EQ(tm.tmHeight, tm.tmAscent + tm.tmDescent);
+    SIZE ok{};
+    ASSERT_TRUE(GetTextExtentPoint32W(canvas.dc, L"OK", 2, &ok));
+    EXPECT_EQ(ok.cx, 17);
+    EXPECT_EQ(ok.cy, 13);
+
+    SelectObject(canvas.dc, cell);
+    ASSERT_TRUE(GetTextMetricsW(canvas.dc, &tm));
+    EXPECT_EQ(tm.tmHeight, 13);
+    EXPECT_EQ(tm.tmHeight - tm.tmInternalLeading, 11);
+
+    SelectObject(canvas.dc, GetStockObject(SYSTEM_FONT));
+    DeleteObject(character);
+    DeleteObject(cell);
+}
+
+TEST(Text, FontHandlesAreDeletedOnceAndStockFontsStay) {
+    HFONT font = DialogFont();
+    Canvas canvas(8, 8);
+    EXPECT_EQ(SelectObject(canvas.dc, font), nullptr); // a new DC has no font of its own
+    EXPECT_EQ(SelectObject(canvas.dc, GetStockObject(DEFAULT_GUI_FONT)), font);
+    EXPECT_TRUE(DeleteObject(font));
+    EXPECT_FALSE(DeleteObject(font));
+    EXPECT_EQ(win32::detail::FaceOfFont(font), nullptr);
+
+    // A DC whose font was deleted falls back to the system font instead of failing.
+    SelectObject(canvas.dc, DialogFont());
+    HFONT selected = static_cast<HFONT>(SelectObject(canvas.dc, GetStockObject(SYSTEM_FONT)));
+    SelectObject(canvas.dc, selected);
+    DeleteObject(selected);
+    TEXTMETRICW tm{};
+    EXPECT_TRUE(GetTextMetricsW(canvas.dc, &tm));
+    EXPECT_GT(tm.tmHeight, 0);
+
+    HGDIOBJ stock = GetStockObject(DEFAULT_GUI_FONT);
+    EXPECT_TRUE(DeleteObject(stock));
+    EXPECT_EQ(GetStockObject(DEFAULT_GUI_FONT), stock);
+    EXPECT_NE(win32::detail::FaceOfFont(static_cast<HFONT>(stock)), nullptr);
+}
+
+TEST(Text, MulDivRoundsHalfAwayFromZeroAndReportsFailure) {
+    struct Case {
+        int a, b, c, expected;
+    };
+    const Case cases[] = {
+        {8, 96, 72, 11},
+        {317, 7, 4, 555},
+        {95, 13, 8, 154},
+        {5, 1, 2, 3},
+        {-5, 1, 2, -3},
+        {5, -1, 2, -3},
+        {5, 1, -2, -3},
+        {-5, -1, -2, -3},
+        {1, 1, 0, -1},
+        {0x40000000, 4, 1, -1},
+        {-0x40000000, 2, 1, -0x7FFFFFFF - 1},
+        {0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MulDiv(c.a, c.b, c.c), c.expected) << c.a << " * " << c.b << " / " << c.c;
+}
+
+TEST(Text, DialogBaseUnitsOfTheDialogFont) {
+    HFONT font = DialogFont();
+    const win32::detail::BaseUnits units = win32::detail::BaseUnitsOf(font);
+    EXPECT_EQ(units.cx, 7);
+    EXPECT_EQ(units.cy, 13);
+    const RECT client = win32::detail::DialogUnitsToPixels(units, RECT{0, 0, 317, 95});
+    EXPECT_EQ(client.right, 555);
+    EXPECT_EQ(client.bottom, 154);
+    DeleteObject(font);
+
+    const LONG system = GetDialogBaseUnits();
+    EXPECT_GT(LOWORD(system), 0);
+    EXPECT_GT(HIWORD(system), LOWORD(system));
+}
+
+TEST(Text, TextOutDrawsInkInsideItsExtentWithTheTextColour) {
+    Canvas canvas(80, 30);
+    HFONT font = DialogFont();
+    SelectObject(canvas.dc, font);
+    SetTextColor(canvas.dc, RGB(255, 0, 0));
+    EXPECT_EQ(SetBkMode(canvas.dc, TRANSPARENT), OPAQUE);
+    ASSERT_TRUE(TextOutW(canvas.dc, 10, 5, L"OK", 2));
+    const RECT ink = canvas.Ink();
+    EXPECT_GE(ink.left, 10);
+    EXPECT_LE(ink.right, 10 + 17);
+    EXPECT_GE(ink.top, 5);
+    EXPECT_LE(ink.bottom, 5 + 13);
+    EXPECT_GT(ink.right - ink.left, 10);
+    bool solid = false;
+    for (int y = ink.top; y < ink.bottom; ++y)
+        for (int x = ink.left; x < ink.right; ++x) {
+            const std::uint32_t p = canvas.At(x, y);
+            EXPECT_EQ(p >> 16, 0xFFu); // red stays full: only green and blue drop where the ink covers
+            solid |= ((p >> 8) & 0xFF) < 32 && (p & 0xFF) < 32; // stems are (nearly) fully covered
+        }
+    EXPECT_TRUE(solid);
+
+    // Opaque mode fills the whole text cell with the background colour.
+    Canvas opaque(80, 30);
+    SelectObject(opaque.dc, font);
+    SetBkColor(opaque.dc, RGB(0, 0, 255));
+    TextOutW(opaque.dc, 10, 5, L"OK", 2);
+    EXPECT_EQ(opaque.At(10, 5), 0x0000FFu);
+    EXPECT_EQ(opaque.At(26, 17), 0x0000FFu);
+    EXPECT_EQ(opaque.At(27, 17), 0xFFFFFFu);
+    const RECT cell = opaque.Ink();
+    EXPECT_EQ(cell.left, 10);
+    EXPECT_EQ(cell.top, 5);
+    EXPECT_EQ(cell.right, 27);
+    EXPECT_EQ(cell.bottom, 18);
+
+    // Partly or wholly off the surface: clipped, never written outside.
+    Canvas small(6, 6);
+    SelectObject(small.dc, font);
+    EXPECT_TRUE(TextOutW(small.dc, -8, -6, L"Wide text", 9));
+    EXPECT_TRUE(TextOutW(small.dc, 1000, 1000, L"OK", 2));
+    EXPECT_TRUE(TextOutW(small.dc, -100000, 3, L"OK", 2));
+
+    SelectObject(canvas.dc, GetStockObject(SYSTEM_FONT));
+    SelectObject(opaque.dc, GetStockObject(SYSTEM_FONT));
+    SelectObject(small.dc, GetStockObject(SYSTEM_FONT));
+    DeleteObject(font);
+}
+
+TEST(Text, DrawTextWrapsMeasuresAndCentres) {
+    Canvas canvas(200, 120);
+    HFONT font = DialogFont();
+    SelectObject(canvas.dc, font);
+    SetBkMode(canvas.dc, TRANSPARENT);
+    SIZE word{};
+    GetTextExtentPoint32W(canvas.dc, L"water", 5, &word);
+
+    // Word wrapping: three words that each fit but not two together give three lines, and the
+    // rectangle shrinks to the widest line.
+    RECT rc{0, 0, word.cx + 5, 0};
+    EXPECT_EQ(DrawTextW(canvas.dc, L"water water water", -1, &rc, DT_CALCRECT | DT_WORDBREAK), 3 * 13);
+    EXPECT_EQ(rc.bottom, 3 * 13);
+    EXPECT_EQ(rc.right, word.cx);
+
+    // A word wider than the rectangle stands on its own line and widens the rectangle.
+    rc = RECT{0, 0, 10, 0};
+    EXPECT_EQ(DrawTextW(canvas.dc, L"water a", -1, &rc, DT_CALCRECT | DT_WORDBREAK), 2 * 13);
+    EXPECT_EQ(rc.right, word.cx);
+
+    // Line feeds break lines unless single-line; a single line ignores the wrap width.
+    rc = RECT{0, 0, 10, 0};
+    EXPECT_EQ(DrawTextW(canvas.dc, L"a\r\nb\nc", -1, &rc, DT_CALCRECT), 3 * 13);
+    rc = RECT{0, 0, 10, 0};
+    EXPECT_EQ(DrawTextW(canvas.dc, L"water water", -1, &rc, DT_CALCRECT | DT_SINGLELINE | DT_WORDBREAK), 13);
+
+    // Prefixes: "&&" shows one ampersand, "&O" an underlined O; DT_NOPREFIX shows them as written.
+    SIZE plain{}, amp{};
+    GetTextExtentPoint32W(canvas.dc, L"OK", 2, &plain);
+    GetTextExtentPoint32W(canvas.dc, L"&", 1, &amp);
+    rc = RECT{0, 0, 0, 0};
+    DrawTextW(canvas.dc, L"&OK", -1, &rc, DT_CALCRECT | DT_SINGLELINE);
+    EXPECT_EQ(rc.right, plain.cx);
+    rc = RECT{0, 0, 0, 0};
+    DrawTextW(canvas.dc, L"&&", -1, &rc, DT_CALCRECT | DT_SINGLELINE);
+    EXPECT_EQ(rc.right, amp.cx);
+    rc = RECT{0, 0, 0, 0};
+    DrawTextW(canvas.dc, L"&OK", -1, &rc, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    EXPECT_EQ(rc.right, amp.cx + plain.cx);
+
+    // Centred in both directions on a single line.
+    RECT box{20, 10, 180, 110};
+    EXPECT_EQ(DrawTextW(canvas.dc, L"OK", -1, &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE),
+              (100 - 13) / 2 + 13);
+    const RECT ink = canvas.Ink();
+    EXPECT_NEAR((ink.left + ink.right) / 2.0, 100.0, 2.0);
+    EXPECT_NEAR((ink.top + ink.bottom) / 2.0, 60.0, 3.0);
+
+    SelectObject(canvas.dc, GetStockObject(SYSTEM_FONT));
+    DeleteObject(font);
+}
+
+TEST(Text, DrawTextClipsToItsRectangleAndUnderlinesThePrefix) {
+    HFONT font = DialogFont();
+    Canvas clipped(100, 40), free(100, 40), plain(100, 40), marked(100, 40);
+    for (Canvas* c : {&clipped, &free, &plain, &marked}) {
+        SelectObject(c->dc, font);
+        SetBkMode(c->dc, TRANSPARENT);
+    }
+    RECT narrow{10, 10, 20, 30};
+    DrawTextW(clipped.dc, L"Cancel", -1, &narrow, DT_LEFT | DT_SINGLELINE);
+    const RECT inside = clipped.Ink();
+    EXPECT_GE(inside.left, 10);
+    EXPECT_LE(inside.right, 20);
+    DrawTextW(free.dc, L"Cancel", -1, &narrow, DT_LEFT | DT_SINGLELINE | DT_NOCLIP);
+    EXPECT_GT(free.Ink().right, 30);
+
+    RECT line{0, 0, 100, 40};
+    DrawTextW(plain.dc, L"&OK", -1, &line, DT_SINGLELINE | DT_NOPREFIX);
+    DrawTextW(marked.dc, L"&OK", -1, &line, DT_SINGLELINE);
+    TEXTMETRICW tm{};
+    GetTextMetricsW(marked.dc, &tm);
+    int underline = 0, below = 0;
+    for (int x = 0; x < 100; ++x) {
+        underline += marked.At(x, tm.tmAscent + 1) == 0;
+        below += plain.At(x, tm.tmAscent + 1) != 0xFFFFFF;
+    }
+    EXPECT_GE(underline, 5); // a solid line under the O
+    EXPECT_EQ(below, 0);     // "OK" itself has nothing below its baseline
+
+    for (Canvas* c : {&clipped, &free, &plain, &marked})
+        SelectObject(c->dc, GetStockObject(SYSTEM_FONT));
+    DeleteObject(font);
+}
+
+} // namespace

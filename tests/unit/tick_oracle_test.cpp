@@ -1,0 +1,170 @@
+// The height field against the plain model: random fields, random drops, extreme heights, many sizes.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <random>
+#include <vector>
+
+#include "tick_oracle.h"
+#include "water_pond.h"
+
+namespace {
+
+enum class Heights { Small, Any, Extreme };
+
+struct Rig {
+    Pond pond;
+    oracle::Field model;
+    std::mt19937 random;
+    Heights kind;
+
+    Rig(int w, int h, Heights k, unsigned seed) : pond(w, h), random(seed), kind(k) {
+        model.width = w;
+        model.height = h;
+        const int n = w * h;
+        model.h0.resize(n);
+        model.h1.resize(n);
+        model.src.resize(n);
+        model.out.resize(n);
+        // Everything random, borders included: the pass may sample border pixels, and a border cell
+        // must keep whatever it holds.
+        for (int i = 0; i < n; ++i) {
+            pond.water.m_pHeight0[i] = model.h0[i] = Height();
+            pond.water.m_pHeight1[i] = model.h1[i] = Height();
+            pond.renderer.m_pDibBits[i] = model.src[i] = static_cast<std::uint32_t>(random());
+            pond.renderer.m_pOutput[i] = model.out[i] = static_cast<std::uint32_t>(random());
+        }
+    }
+
+    std::int32_t Height() {
+        switch (kind) {
+        case Heights::Small:
+            return static_cast<std::int32_t>(random() % 4001) - 2000;
+        case Heights::Any:
+            return static_cast<std::int32_t>(random());
+        default: {
+            const std::int32_t near = static_cast<std::int32_t>(random() % 64);
+            return random() % 2 ? INT32_MAX - near : INT32_MIN + near;
+        }
+        }
+    }
+
+    void RandomDrop() {
+        const int x = static_cast<int>(random() % (model.width + 1)),
+                  y = static_cast<int>(random() % (model.height + 1));
+        const int r = static_cast<int>(random() % 13), h = Height(), map = static_cast<int>(random() % 3);
+        if (map == 2) {
+            pond.water.Stir(POINT{x, y}, r, h);
+            model.Splash(x, y, r, h, 0);
+        } else {
+            pond.water.Splash(x, y, r, h, map);
+            model.Splash(x, y, r, h, map);
+        }
+    }
+
+    void ExpectSame(const char* when) {
+        ASSERT_EQ(pond.Map(0), model.h0) << when;
+        ASSERT_EQ(pond.Map(1), model.h1) << when;
+        ASSERT_EQ(pond.Output(), model.out) << when;
+        ASSERT_EQ(pond.water.m_nPage, model.page) << when;
+    }
+};
+
+struct Size {
+    int w, h;
+};
+const Size kSizes[] = {{3, 3},   {4, 3},   {5, 5},   {17, 9}, {33, 4},
+                       {64, 33}, {131, 7}, {7, 131}, {2, 9},  {9, 1}};
+
+TEST(TickOracle, AdvanceMatchesThePlainModel) {
+    unsigned seed = 1;
+    for (const Size& size : kSizes)
+        for (Heights kind : {Heights::Small, Heights::Any, Heights::Extreme}) {
+            SCOPED_TRACE(testing::Message() << size.w << " x " << size.h << ", heights " << int(kind));
+            Rig rig(size.w, size.h, kind, seed++);
+            for (int tick = 0; tick < 12; ++tick) {
+                for (int drops = rig.random() % 3; drops > 0; --drops)
+                    rig.RandomDrop();
+                rig.ExpectSame("after the drops");
+                rig.pond.water.Advance();
+                rig.model.Advance();
+                rig.ExpectSame("after the tick");
+                if (HasFatalFailure())
+                    return;
+            }
+        }
+}
+
+TEST(TickOracle, StepsAloneMatchThePlainModelForEveryShift) {
+    unsigned seed = 1000;
+    for (const Size& size : kSizes)
+        for (Heights kind : {Heights::Any, Heights::Extreme}) {
+            SCOPED_TRACE(testing::Message() << size.w << " x " << size.h << ", heights " << int(kind));
+            Rig rig(size.w, size.h, kind, seed++);
+            for (int shift = 0; shift < 32; ++shift) {
+                const int page = shift % 2;
+                rig.pond.water.Propagate(page, shift);
+                rig.model.Propagate(page, shift);
+                rig.pond.water.Refract();
+                rig.model.Refract();
+                rig.ExpectSame("after a step");
+                if (HasFatalFailure())
+                    return;
+            }
+        }
+}
+
+// Fields 16 wide whose slopes reach the ends of the 32-bit range yet keep the sample in range (a
+// vertical slope of 2^27 cancels the 2^28 a horizontal one near INT32_MIN moves back): where a wrong
+// wrap or clamp of the shading would show.
+TEST(TickOracle, SteepSlopesMatchThePlainModel) {
+    Rig rig(16, 12, Heights::Any, 99);
+    std::uint32_t column = 0;
+    for (int x = 0; x < 16; ++x) {
+        const std::uint32_t k = static_cast<std::uint32_t>(rig.random() % 256);
+        const std::uint32_t step = rig.random() % 3 == 0 ? 0x80000000u + k
+                                   : rig.random() % 2    ? 0x7FFFFFFFu - k
+                                                         : k;
+        for (int y = 0; y < 12; ++y) {
+            const auto h = static_cast<std::int32_t>(column - static_cast<std::uint32_t>(y) * (1u << 27));
+            rig.pond.water.m_pHeight0[y * 16 + x] = rig.model.h0[y * 16 + x] = h;
+        }
+        column -= step; // the next column lies `step` lower: dx = step
+    }
+    for (int tick = 0; tick < 6; ++tick) {
+        rig.pond.water.Advance();
+        rig.model.Advance();
+        rig.ExpectSame("on steep slopes");
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+// A gentle rain like the program's: one drop every 37 ticks and the mouse stirring in between.
+TEST(TickOracle, LongRainMatchesThePlainModel) {
+    Rig rig(97, 61, Heights::Small, 77);
+    std::fill(rig.model.h0.begin(), rig.model.h0.end(), 0);
+    std::fill(rig.model.h1.begin(), rig.model.h1.end(), 0);
+    std::fill_n(rig.pond.water.m_pHeight0, 97 * 61, 0);
+    std::fill_n(rig.pond.water.m_pHeight1, 97 * 61, 0);
+    for (int tick = 0; tick < 400; ++tick) {
+        if (tick % 37 == 0) {
+            const int x = static_cast<int>(rig.random() % 98), y = static_cast<int>(rig.random() % 62);
+            rig.pond.water.Splash(x, y, 5, 800, rig.pond.water.m_nPage);
+            rig.model.Splash(x, y, 5, 800, rig.model.page);
+        }
+        if (tick % 5 == 0) {
+            const int x = 20 + tick % 50, y = 1 + tick % 60;
+            const bool held = tick % 3 == 0;
+            rig.pond.water.Stir(POINT{x, y}, held ? 10 : 5, held ? 1600 : 50);
+            rig.model.Splash(x, y, held ? 10 : 5, held ? 1600 : 50, 0);
+        }
+        rig.pond.water.Advance();
+        rig.model.Advance();
+        rig.ExpectSame("during the rain");
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+} // namespace
