@@ -8,7 +8,7 @@
 
 namespace {
 
-// Heights wrap as 32-bit two's complement: add and subtract as unsigned, convert back (modular in C++20).
+// Heights wrap as 32-bit two's complement: add as unsigned, convert back (modular in C++20).
 std::int32_t Add(std::int32_t a, std::int32_t b) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
 }
