@@ -85,6 +85,9 @@ ScreenId CreateScreenWindow(const std::wstring& title, const RECT& rect, bool bo
         std::fprintf(stderr, "SDL_CreateWindow: %s\n", SDL_GetError());
         return 0;
     }
+    // Make the framebuffer now: SDL 2.26 on X11 puts a hidden window back where it was created when
+    // its first surface is made, undoing any move in between (a dialog is centred before it is shown).
+    SDL_GetWindowSurface(w);
     return SDL_GetWindowID(w);
 }
 
