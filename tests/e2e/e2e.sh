@@ -46,7 +46,7 @@ start_app() {
 # wait_window TITLE-REGEX: prints the id of the visible window with that title.
 wait_window() {
   local id=""
-  for _ in $(seq 100); do
+  for _ in $(seq 400); do # up to 20 s: the machine may be busy with other tests
     id=$(xdotool search --all --onlyvisible --pid "$app_pid" --name "$1" 2>/dev/null | tail -n1 || true)
     [ -n "$id" ] && break
     sleep 0.05
