@@ -301,17 +301,17 @@ case_screenshot() {
   start_app "$bin_dir"
   local main
   main=$(wait_window '^Ondavel$')
-  xdotool windowmove "$main" 274 40
+  xdotool windowmove "$main" 234 10
   sleep 0.2
   open_demo "$main"
   local demo
   demo=$(wait_window '^Dialog$')
-  xdotool windowmove "$demo" 147 236
+  xdotool windowmove "$demo" 86 190
   geometry "$main"
   xdotool mousemove $((X + 120)) $((Y + 20)) sleep 0.1 mousemove $((X + 140)) $((Y + 24)) sleep 0.1 mousemove $((X + 400)) $((Y + 200))
   sleep 2.2
   shot "$work/both.png"
-  convert "$work/both.png" -crop 760x600+132+30 +repage "${SCREENSHOT:?where to write the picture}"
+  convert "$work/both.png" -crop 871x491+76+0 +repage "${SCREENSHOT:?where to write the picture}"
   park_pointer "$demo"
   xdotool key Escape
   park_pointer "$main"
