@@ -8,6 +8,7 @@
 
 #include "atl/Image.h"
 #include "surface/Renderer.h"
+#include "water/RowKernels.h"
 #include "water/WaterEffect.h"
 
 namespace {
@@ -25,7 +26,8 @@ struct Scene {
     Scene(int w, int h) : width(w), height(h), dropsPerTick(double(w) * h / (468.0 * 64 * 37)) {
         image.Create(w, h, 32);
         for (int y = 0; y < h; ++y) {
-            auto* row = static_cast<std::uint32_t*>(image.GetBits()) - static_cast<std::ptrdiff_t>(y) * w;
+            auto* row = reinterpret_cast<std::uint32_t*>(static_cast<unsigned char*>(image.GetBits()) +
+                                                         static_cast<std::ptrdiff_t>(y) * image.GetPitch());
             for (int x = 0; x < w; ++x)
                 row[x] = static_cast<std::uint32_t>(random()) & 0xFFFFFF;
         }
@@ -34,10 +36,13 @@ struct Scene {
         for (int k = 0; k < 60; ++k)
             Tick();
     }
-    void Tick() {
+    void Rain() {
         for (owed += dropsPerTick; owed >= 1; owed -= 1)
             water.Splash(static_cast<int>(random() % (width + 1)), static_cast<int>(random() % (height + 1)),
                          5, 800, water.m_nPage);
+    }
+    void Tick() {
+        Rain();
         water.Advance();
     }
 };
@@ -53,6 +58,30 @@ void BM_Advance(benchmark::State& state) {
     Scene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     for (auto _ : state) {
         scene.Tick();
+        benchmark::ClobberMemory();
+    }
+    SetCounters(state, state.range(0) * state.range(1));
+}
+
+// The same tick with the portable build of the row kernels, as a CPU without AVX2 runs it.
+void BM_AdvancePortable(benchmark::State& state) {
+    Scene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const water::RowKernels& kernels = water::PortableKernels();
+    CWaterEffect& water = scene.water;
+    const auto w = static_cast<std::uint32_t>(water.m_nWidth),
+               n = w * static_cast<std::uint32_t>(water.m_nHeight);
+    auto* h0 = reinterpret_cast<std::uint32_t*>(water.m_pHeight0);
+    auto* h1 = reinterpret_cast<std::uint32_t*>(water.m_pHeight1);
+    for (auto _ : state) {
+        scene.Rain();
+        for (std::uint32_t row = w; row + w < n; row += w)
+            kernels.refractRow(h0, water.m_pSource, water.m_pOutput, row + 1, water.m_nWidth - 2, w, n);
+        std::uint32_t* t = water.m_nPage == 0 ? h0 : h1;
+        const std::uint32_t* s = water.m_nPage == 0 ? h1 : h0;
+        for (std::uint32_t row = w; row + w < n; row += w)
+            kernels.waveRow(t + row + 1, s + row - w + 1, s + row + 1, s + row + w + 1, water.m_nWidth - 2,
+                            water.m_nDampShift);
+        water.m_nPage = 1 - water.m_nPage;
         benchmark::ClobberMemory();
     }
     SetCounters(state, state.range(0) * state.range(1));
@@ -112,6 +141,7 @@ void Sizes(benchmark::internal::Benchmark* b) {
 } // namespace
 
 BENCHMARK(BM_Advance)->Apply(Sizes);
+BENCHMARK(BM_AdvancePortable)->Apply(Sizes);
 BENCHMARK(BM_MemoryBaseline)->Apply(Sizes);
 BENCHMARK(BM_Refract)->Apply(Sizes);
 BENCHMARK(BM_Propagate)->Apply(Sizes);

@@ -4,6 +4,12 @@
 
 #include <algorithm>
 
+// The AVX2 build runs the same loops eight lanes wide, with native 32-bit multiply, min and max.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define HAVE_WIDE_KERNELS 1
+#define WIDE __attribute__((target("avx2")))
+#endif
+
 namespace water {
 
 namespace {
@@ -13,11 +19,10 @@ std::uint32_t FloorShift(std::uint32_t v, int k) {
     return static_cast<std::uint32_t>(static_cast<std::int32_t>(v) >> k);
 }
 
-} // namespace
-
-void WaveRow(std::uint32_t* __restrict t, const std::uint32_t* __restrict up,
-             const std::uint32_t* __restrict mid, const std::uint32_t* __restrict down, int count,
-             int shift) {
+// The loop bodies, inlined into each build.
+[[gnu::always_inline]] inline void WaveRow(std::uint32_t* __restrict t, const std::uint32_t* __restrict up,
+                                           const std::uint32_t* __restrict mid,
+                                           const std::uint32_t* __restrict down, int count, int shift) {
     for (int k = 0; k < count; ++k) {
         const std::uint32_t sum =
             up[k - 1] + up[k] + up[k + 1] + mid[k - 1] + mid[k + 1] + down[k - 1] + down[k] + down[k + 1];
@@ -31,9 +36,10 @@ void WaveRow(std::uint32_t* __restrict t, const std::uint32_t* __restrict up,
 // the channel's ends: 0 to 255 of one of them, the other 0.
 constexpr int kChunk = 256;
 
-void RefractRow(const std::uint32_t* __restrict h, const std::uint32_t* __restrict src,
-                std::uint32_t* __restrict out, std::uint32_t i0, int count, std::uint32_t w,
-                std::uint32_t n) {
+[[gnu::always_inline]] inline void RefractRow(const std::uint32_t* __restrict h,
+                                              const std::uint32_t* __restrict src,
+                                              std::uint32_t* __restrict out, std::uint32_t i0, int count,
+                                              std::uint32_t w, std::uint32_t n) {
     std::uint32_t word[kChunk], lighten[kChunk], darken[kChunk];
     for (int base = 0; base < count; base += kChunk) {
         const int m = count - base < kChunk ? count - base : kChunk;
@@ -69,6 +75,48 @@ void RefractRow(const std::uint32_t* __restrict h, const std::uint32_t* __restri
             ob[j] = static_cast<unsigned char>(lit - std::min(db[j], lit));
         }
     }
+}
+
+void WaveRowPortable(std::uint32_t* t, const std::uint32_t* up, const std::uint32_t* mid,
+                     const std::uint32_t* down, int count, int shift) {
+    WaveRow(t, up, mid, down, count, shift);
+}
+void RefractRowPortable(const std::uint32_t* h, const std::uint32_t* src, std::uint32_t* out,
+                        std::uint32_t i0, int count, std::uint32_t w, std::uint32_t n) {
+    RefractRow(h, src, out, i0, count, w, n);
+}
+
+#ifdef HAVE_WIDE_KERNELS
+WIDE void WaveRowWide(std::uint32_t* t, const std::uint32_t* up, const std::uint32_t* mid,
+                      const std::uint32_t* down, int count, int shift) {
+    WaveRow(t, up, mid, down, count, shift);
+}
+WIDE void RefractRowWide(const std::uint32_t* h, const std::uint32_t* src, std::uint32_t* out,
+                         std::uint32_t i0, int count, std::uint32_t w, std::uint32_t n) {
+    RefractRow(h, src, out, i0, count, w, n);
+}
+#endif
+
+} // namespace
+
+const RowKernels& PortableKernels() {
+    static const RowKernels kernels{WaveRowPortable, RefractRowPortable};
+    return kernels;
+}
+
+const RowKernels* WideKernels() {
+#ifdef HAVE_WIDE_KERNELS
+    static const RowKernels kernels{WaveRowWide, RefractRowWide};
+    static const bool supported = __builtin_cpu_supports("avx2");
+    return supported ? &kernels : nullptr;
+#else
+    return nullptr;
+#endif
+}
+
+const RowKernels& ActiveKernels() {
+    static const RowKernels& active = WideKernels() ? *WideKernels() : PortableKernels();
+    return active;
 }
 
 } // namespace water

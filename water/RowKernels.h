@@ -1,21 +1,28 @@
 // The two passes of a tick, one row at a time, over height cells seen as unsigned 32-bit words that
-// hold two's complement values. The caller passes rows of the interior only.
+// hold two's complement values. The caller passes rows of the interior only. Each kernel exists in a
+// portable build and, on x86-64, an AVX2 build of the same loops; the height field takes the widest
+// one the CPU runs.
 #pragma once
 
 #include <cstdint>
 
 namespace water {
 
-// The wave step for `count` cells from column 1 of a row: each becomes v - floor(v / 2^shift), where
-// v = floor(sum / 4) - its old value and sum is that of its eight neighbours in the other map, whose
-// rows above, level and below are up, mid and down (each pointing at column 1). 0 <= shift < 32.
-void WaveRow(std::uint32_t* __restrict t, const std::uint32_t* __restrict up,
-             const std::uint32_t* __restrict mid, const std::uint32_t* __restrict down, int count, int shift);
+struct RowKernels {
+    // The wave step for `count` cells from column 1 of a row: each becomes v - floor(v / 2^shift), where
+    // v = floor(sum / 4) - its old value and sum is that of its eight neighbours in the other map, whose
+    // rows above, level and below are up, mid and down (each pointing at column 1). 0 <= shift < 32.
+    void (*waveRow)(std::uint32_t* t, const std::uint32_t* up, const std::uint32_t* mid,
+                    const std::uint32_t* down, int count, int shift);
+    // The refraction for `count` pixels from flat index i0 of a field w wide holding n cells: each takes
+    // the source pixel displaced by floor(slope / 8) both ways, shaded by the horizontal slope, or keeps
+    // its value when the displaced index falls outside 1 .. n - 1.
+    void (*refractRow)(const std::uint32_t* h, const std::uint32_t* src, std::uint32_t* out, std::uint32_t i0,
+                       int count, std::uint32_t w, std::uint32_t n);
+};
 
-// The refraction for `count` pixels from flat index i0 of a field w wide holding n cells: each takes the
-// source pixel displaced by floor(slope / 8) in both directions, shaded by the horizontal slope, or keeps
-// its value when the displaced index falls outside 1 .. n - 1.
-void RefractRow(const std::uint32_t* __restrict h, const std::uint32_t* __restrict src,
-                std::uint32_t* __restrict out, std::uint32_t i0, int count, std::uint32_t w, std::uint32_t n);
+const RowKernels& PortableKernels();
+const RowKernels* WideKernels(); // null when the CPU or the build has no AVX2
+const RowKernels& ActiveKernels();
 
 } // namespace water

@@ -8,7 +8,7 @@
 
 namespace {
 
-// Heights wrap as 32-bit two's complement: add and subtract as unsigned, convert back (modular in C++20).
+// Heights wrap as 32-bit two's complement: add as unsigned, convert back (modular in C++20).
 std::int32_t Add(std::int32_t a, std::int32_t b) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
 }
@@ -84,8 +84,9 @@ void CWaterEffect::Propagate(int nPage, int nShift) {
     const std::ptrdiff_t w = m_nWidth;
     std::uint32_t* t = Unsigned(nPage == 0 ? m_pHeight0 : m_pHeight1);
     const std::uint32_t* s = Unsigned(nPage == 0 ? m_pHeight1 : m_pHeight0);
+    const water::RowKernels& kernels = water::ActiveKernels();
     for (std::ptrdiff_t row = w; row < (m_nHeight - 1) * w; row += w)
-        water::WaveRow(t + row + 1, s + row - w + 1, s + row + 1, s + row + w + 1, m_nWidth - 2, nShift);
+        kernels.waveRow(t + row + 1, s + row - w + 1, s + row + 1, s + row + w + 1, m_nWidth - 2, nShift);
 }
 
 void CWaterEffect::Refract() {
@@ -93,8 +94,9 @@ void CWaterEffect::Refract() {
     if (m_nWidth < 3 || m_nHeight < 3 || !m_pSource || !m_pOutput)
         return;
     const auto w = static_cast<std::uint32_t>(m_nWidth), n = w * static_cast<std::uint32_t>(m_nHeight);
+    const water::RowKernels& kernels = water::ActiveKernels();
     for (std::uint32_t row = w; row < n - w; row += w)
-        water::RefractRow(Unsigned(m_pHeight0), m_pSource, m_pOutput, row + 1, m_nWidth - 2, w, n);
+        kernels.refractRow(Unsigned(m_pHeight0), m_pSource, m_pOutput, row + 1, m_nWidth - 2, w, n);
 }
 
 void CWaterEffect::Advance() {

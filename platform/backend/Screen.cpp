@@ -45,6 +45,9 @@ void SetHints() {
     // Keep SIGINT/SIGTERM fatal, and let the click that activates a window reach it, as on Windows.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // The window surface is written by the CPU: the driver's own framebuffer (XShm on X11) is cheaper
+    // than a texture drawn through a software OpenGL renderer, which would also start a thread per core.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 }
 
 } // namespace
@@ -85,6 +88,9 @@ ScreenId CreateScreenWindow(const std::wstring& title, const RECT& rect, bool bo
         std::fprintf(stderr, "SDL_CreateWindow: %s\n", SDL_GetError());
         return 0;
     }
+    // Make the framebuffer now: SDL 2.26 on X11 puts a hidden window back where it was created when
+    // its first surface is made, undoing any move in between (a dialog is centred before it is shown).
+    SDL_GetWindowSurface(w);
     return SDL_GetWindowID(w);
 }
 

@@ -46,8 +46,8 @@ start_app() {
 # wait_window TITLE-REGEX: prints the id of the visible window with that title.
 wait_window() {
   local id=""
-  for _ in $(seq 100); do
-    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -n1 || true)
+  for _ in $(seq 400); do # up to 20 s: the machine may be busy with other tests
+    id=$(xdotool search --all --onlyvisible --pid "$app_pid" --name "$1" 2>/dev/null | tail -n1 || true)
     [ -n "$id" ] && break
     sleep 0.05
   done
@@ -68,17 +68,23 @@ wait_gone() {
 # geometry ID: sets X Y WIDTH HEIGHT.
 geometry() { eval "$(xdotool getwindowgeometry --shell "$1")"; }
 
-# wait_exit: waits for the program and prints its exit status.
+# wait_exit: waits for the program (not in a subshell: only this shell can wait for it) and sets
+# exit_status.
+exit_status=""
 wait_exit() {
-  local status=0
   for _ in $(seq 200); do
     kill -0 "$app_pid" 2>/dev/null || break
     sleep 0.05
   done
   kill -0 "$app_pid" 2>/dev/null && fail "the program did not exit"
-  wait "$app_pid" || status=$?
+  exit_status=0
+  wait "$app_pid" || exit_status=$?
   app_pid=""
-  echo "$status"
+}
+# expect_exit STATUS WHAT
+expect_exit() {
+  wait_exit
+  [ "$exit_status" = "$1" ] || fail "$2 ended with $exit_status, expected $1"
 }
 
 shot() { import -window root "$1"; }
@@ -125,7 +131,7 @@ case_banner_and_layout() {
   xdotool key Escape 2>/dev/null || true
   park_pointer "$id"
   xdotool key Escape
-  [ "$(wait_exit)" = "2" ] || fail "Esc did not end with 2"
+  expect_exit 2 "Esc"
 }
 
 case_stir() {
@@ -157,7 +163,7 @@ case_stir() {
   [ "$heavy" -gt "$light" ] || fail "a held button did not splash more ($heavy <= $light)"
   park_pointer "$id"
   xdotool key Return
-  [ "$(wait_exit)" = "1" ] || fail "Enter did not end with 1"
+  expect_exit 1 "Enter"
 }
 
 # exit_with WAY EXPECTED: starts the program, ends it one way, checks the status.
@@ -174,10 +180,8 @@ exit_with() {
   cancel_button) click_at "$id" $((WIDTH * 285 / 317)) $((HEIGHT * 81 / 95)) ;;
   ok_button) click_at "$id" $((WIDTH * 225 / 317)) $((HEIGHT * 81 / 95)) ;;
   esac
-  local status
-  status=$(wait_exit)
-  note "$1 -> $status"
-  [ "$status" = "$2" ] || fail "$1 ended with $status, expected $2"
+  expect_exit "$2" "$1"
+  note "$1 -> $exit_status"
 }
 
 case_exit_codes() {
@@ -190,10 +194,15 @@ case_exit_codes() {
   exit_with alt_f4 2
 }
 
-# open_demo MAIN-ID: Tab from OK past Cancel to "Another Demo", then Space.
+# open_demo MAIN-ID: Tab from OK past Cancel to "Another Demo", then Space. Closing the demo dialog gives the
+# focus back to "Another Demo", so reopen_demo only presses Space.
 open_demo() {
   park_pointer "$1"
   xdotool key Tab sleep 0.05 key Tab sleep 0.05 key space
+}
+reopen_demo() {
+  park_pointer "$1"
+  xdotool key space
 }
 
 case_demo_dialog() {
@@ -205,7 +214,7 @@ case_demo_dialog() {
   geometry "$main"
   local mx=$X my=$Y
   for round in 1 2 3; do
-    open_demo "$main"
+    if [ "$round" = 1 ]; then open_demo "$main"; else reopen_demo "$main"; fi
     local demo
     demo=$(wait_window '^Dialog$')
     geometry "$demo"
@@ -219,8 +228,11 @@ case_demo_dialog() {
     diff=$(differing "$work/demo_shown.png" "$work/demo_expected.png" 3%)
     [ "$diff" -lt 100 ] || fail "the demo picture differs in $diff of 20000 pixels"
     if [ "$round" = 1 ]; then
-      # The main dialog keeps rippling under the demo dialog: its rain drops keep falling.
-      crop "$work/demo1.png" "$work/main_a.png" "$mx" "$my" 468 64
+      # The main dialog keeps rippling under the demo dialog (moved aside: it opens centred over it).
+      xdotool windowmove "$demo" "$X" 0
+      sleep 0.3
+      shot "$work/aside.png"
+      crop "$work/aside.png" "$work/main_a.png" "$mx" "$my" 468 64
       sleep 3.2
       shot "$work/later.png"
       crop "$work/later.png" "$work/main_b.png" "$mx" "$my" 468 64
@@ -232,7 +244,7 @@ case_demo_dialog() {
   done
   park_pointer "$main"
   xdotool key Escape
-  [ "$(wait_exit)" = "2" ] || fail "the main dialog's exit status changed after the demo"
+  expect_exit 2 "Esc on the main dialog after the demo"
 }
 
 # demo_without_picture DIR: the message box, then a demo dialog with only its buttons.
@@ -261,9 +273,10 @@ demo_without_picture() {
   park_pointer "$demo"
   xdotool key Escape
   wait_gone "$demo"
+  # "Another Demo" has the focus, so Enter would open the demo again: leave with Esc.
   park_pointer "$main"
-  xdotool key Return
-  [ "$(wait_exit)" = "1" ] || fail "the main dialog did not end normally"
+  xdotool key Escape
+  expect_exit 2 "Esc on the main dialog"
 }
 
 case_missing_picture() {
@@ -288,22 +301,22 @@ case_screenshot() {
   start_app "$bin_dir"
   local main
   main=$(wait_window '^Ondavel$')
-  xdotool windowmove "$main" 274 40
+  xdotool windowmove "$main" 234 10
   sleep 0.2
   open_demo "$main"
   local demo
   demo=$(wait_window '^Dialog$')
-  xdotool windowmove "$demo" 147 236
+  xdotool windowmove "$demo" 86 190
   geometry "$main"
   xdotool mousemove $((X + 120)) $((Y + 20)) sleep 0.1 mousemove $((X + 140)) $((Y + 24)) sleep 0.1 mousemove $((X + 400)) $((Y + 200))
   sleep 2.2
   shot "$work/both.png"
-  convert "$work/both.png" -crop 760x600+132+30 +repage "${SCREENSHOT:?where to write the picture}"
+  convert "$work/both.png" -crop 871x491+76+0 +repage "${SCREENSHOT:?where to write the picture}"
   park_pointer "$demo"
   xdotool key Escape
   park_pointer "$main"
   xdotool key Escape
-  wait_exit >/dev/null
+  wait_exit
 }
 
 "case_$case_name"

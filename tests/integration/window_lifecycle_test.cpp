@@ -1,6 +1,7 @@
 // Window classes, creation, window longs, subclassing and destruction.
 #include <cstring>
 
+#include "win32/gdi_internal.h"
 #include "window_test_support.h"
 
 using namespace wmtest;
@@ -248,6 +249,49 @@ TEST_F(WindowLifecycle, DefWindowProcClosesTextsAndIgnoresANullWindow) {
     HWND other = Keep(TopLevel());
     SendMessageW(other, WM_SYSKEYDOWN, VK_F4, 0);
     EXPECT_TRUE(IsWindow(other)) << "F4 without Alt does nothing";
+}
+
+TEST_F(WindowLifecycle, SetWindowPosMovesAndResizesWithItsMessages) {
+    HWND top = Keep(TopLevel(10, 10, 100, 80, WS_POPUP | WS_CAPTION | WS_VISIBLE));
+    HWND child = Child(top, 1, 5, 5, 20, 20);
+    Drain();
+    Recorder::log.clear();
+    EXPECT_TRUE(SetWindowPos(top, nullptr, 20, 30, 150, 90, SWP_NOZORDER | SWP_NOACTIVATE));
+    EXPECT_EQ(Recorder::Only({WM_WINDOWPOSCHANGED, WM_MOVE, WM_SIZE}),
+              (std::vector<UINT>{WM_WINDOWPOSCHANGED, WM_MOVE, WM_SIZE}));
+    RECT r;
+    GetWindowRect(top, &r);
+    EXPECT_TRUE(EqualRect(&r, std::data({RECT{20, 30, 170, 120}})));
+    win32::detail::WindowSurface s;
+    ASSERT_TRUE(win32::detail::ResolveWindowSurface(top, s));
+    EXPECT_EQ(s.width, 150) << "the framebuffer follows the client area";
+    EXPECT_EQ(s.height, 90);
+
+    // A child that only moves gets WM_MOVE alone, and its old place is repainted by its parent.
+    Drain();
+    Recorder::log.clear();
+    MoveWindow(child, 50, 5, 20, 20, TRUE);
+    EXPECT_EQ(Recorder::Only({WM_MOVE, WM_SIZE}), (std::vector<UINT>{WM_MOVE}));
+    RECT invalid;
+    EXPECT_TRUE(GetUpdateRect(top, &invalid, FALSE));
+    EXPECT_TRUE(EqualRect(&invalid, std::data({RECT{5, 5, 25, 25}})));
+    Recorder::log.clear();
+    SetWindowPos(child, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+    EXPECT_EQ(Recorder::Only({WM_WINDOWPOSCHANGED, WM_MOVE, WM_SIZE}),
+              (std::vector<UINT>{WM_WINDOWPOSCHANGED}));
+}
+
+TEST_F(WindowLifecycle, IconsAreKeptPerSizeAndGivenBack) {
+    HWND top = Keep(TopLevel());
+    const HICON big = reinterpret_cast<HICON>(0x1001), small = reinterpret_cast<HICON>(0x1002);
+    EXPECT_EQ(SendMessageW(top, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big)), 0);
+    EXPECT_EQ(SendMessageW(top, WM_GETICON, ICON_SMALL, 0), 0);
+    EXPECT_EQ(SendMessageW(top, WM_GETICON, 2, 0), reinterpret_cast<LRESULT>(big))
+        << "ICON_SMALL2 falls back";
+    SendMessageW(top, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
+    EXPECT_EQ(SendMessageW(top, WM_GETICON, ICON_SMALL, 0), reinterpret_cast<LRESULT>(small));
+    EXPECT_EQ(SendMessageW(top, WM_SETICON, ICON_BIG, 0), reinterpret_cast<LRESULT>(big))
+        << "the previous icon";
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tick_oracle.h"
+#include "water/RowKernels.h"
 #include "water_pond.h"
 
 namespace {
@@ -62,6 +63,43 @@ struct Rig {
         }
     }
 
+    // On a field 16 wide, a vertical slope of 2^27 moves the sample 2^28 on, which cancels the 2^28
+    // that a horizontal slope near INT32_MIN moves it back: slopes at the ends of the 32-bit range
+    // whose samples land in range, where a wrong wrap or clamp of the shading would show.
+    void Steepen() {
+        std::uint32_t column = 0;
+        for (int x = 0; x < model.width; ++x) {
+            const std::uint32_t k = static_cast<std::uint32_t>(random() % 256);
+            const std::uint32_t step = random() % 3 == 0 ? 0x80000000u + k
+                                       : random() % 2    ? 0x7FFFFFFFu - k
+                                                         : k;
+            for (int y = 0; y < model.height; ++y) {
+                const auto h = static_cast<std::int32_t>(column - static_cast<std::uint32_t>(y) * (1u << 27));
+                pond.water.m_pHeight0[y * model.width + x] = model.h0[y * model.width + x] = h;
+            }
+            column -= step; // the next column lies `step` lower: dx = step
+        }
+    }
+
+    // The passes run row by row with a given build of the kernels, as the height field runs them.
+    void RefractWith(const water::RowKernels& kernels) {
+        const auto w = static_cast<std::uint32_t>(model.width),
+                   n = w * static_cast<std::uint32_t>(model.height);
+        for (std::uint32_t row = w; model.width >= 3 && row + w < n; row += w)
+            kernels.refractRow(reinterpret_cast<const std::uint32_t*>(pond.water.m_pHeight0),
+                               pond.renderer.m_pDibBits, pond.renderer.m_pOutput, row + 1, model.width - 2, w,
+                               n);
+    }
+    void PropagateWith(const water::RowKernels& kernels, int page, int shift) {
+        const int w = model.width;
+        auto* t = reinterpret_cast<std::uint32_t*>(page == 0 ? pond.water.m_pHeight0 : pond.water.m_pHeight1);
+        auto* s =
+            reinterpret_cast<const std::uint32_t*>(page == 0 ? pond.water.m_pHeight1 : pond.water.m_pHeight0);
+        for (int y = 1; w >= 3 && y < model.height - 1; ++y)
+            kernels.waveRow(t + y * w + 1, s + (y - 1) * w + 1, s + y * w + 1, s + (y + 1) * w + 1, w - 2,
+                            shift);
+    }
+
     void ExpectSame(const char* when) {
         ASSERT_EQ(pond.Map(0), model.h0) << when;
         ASSERT_EQ(pond.Map(1), model.h1) << when;
@@ -114,29 +152,46 @@ TEST(TickOracle, StepsAloneMatchThePlainModelForEveryShift) {
         }
 }
 
-// Fields 16 wide whose slopes reach the ends of the 32-bit range yet keep the sample in range (a
-// vertical slope of 2^27 cancels the 2^28 a horizontal one near INT32_MIN moves back): where a wrong
-// wrap or clamp of the shading would show.
 TEST(TickOracle, SteepSlopesMatchThePlainModel) {
     Rig rig(16, 12, Heights::Any, 99);
-    std::uint32_t column = 0;
-    for (int x = 0; x < 16; ++x) {
-        const std::uint32_t k = static_cast<std::uint32_t>(rig.random() % 256);
-        const std::uint32_t step = rig.random() % 3 == 0 ? 0x80000000u + k
-                                   : rig.random() % 2    ? 0x7FFFFFFFu - k
-                                                         : k;
-        for (int y = 0; y < 12; ++y) {
-            const auto h = static_cast<std::int32_t>(column - static_cast<std::uint32_t>(y) * (1u << 27));
-            rig.pond.water.m_pHeight0[y * 16 + x] = rig.model.h0[y * 16 + x] = h;
-        }
-        column -= step; // the next column lies `step` lower: dx = step
-    }
+    rig.Steepen();
     for (int tick = 0; tick < 6; ++tick) {
         rig.pond.water.Advance();
         rig.model.Advance();
         rig.ExpectSame("on steep slopes");
         if (HasFatalFailure())
             return;
+    }
+}
+
+// Each build of the row kernels the CPU runs, not only the one the height field picks.
+TEST(TickOracle, EveryKernelBuildMatchesThePlainModel) {
+    std::vector<std::pair<const char*, const water::RowKernels*>> builds{
+        {"portable", &water::PortableKernels()}};
+    if (water::WideKernels())
+        builds.emplace_back("wide", water::WideKernels());
+    for (const auto& [name, kernels] : builds) {
+        unsigned seed = 5000;
+        for (const Size& size : kSizes)
+            for (Heights kind : {Heights::Small, Heights::Any, Heights::Extreme}) {
+                SCOPED_TRACE(testing::Message()
+                             << name << ", " << size.w << " x " << size.h << ", heights " << int(kind));
+                for (bool steep : {false, true}) {
+                    Rig rig(size.w, size.h, kind, seed++);
+                    if (steep)
+                        rig.Steepen();
+                    for (int shift = 0; shift < 32; ++shift) {
+                        const int page = shift % 2;
+                        rig.RefractWith(*kernels);
+                        rig.model.Refract();
+                        rig.PropagateWith(*kernels, page, shift);
+                        rig.model.Propagate(page, shift);
+                        rig.ExpectSame("after a step");
+                        if (HasFatalFailure())
+                            return;
+                    }
+                }
+            }
     }
 }
 

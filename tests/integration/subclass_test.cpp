@@ -1,9 +1,12 @@
 // Subclassing an existing window with WaterEffectCtl: routing, detaching at WM_NCDESTROY, nested
-// destruction, failed bindings; and windows made by CWindowImpl::Create.
+// destruction, failed bindings, a dialog under the effect; and windows made by CWindowImpl::Create.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "atl/Dialog.h"
 #include "host/WaterEffectCtl.h"
+#include "dialog_test_support.h"
 #include "host_test_support.h"
 
 using hosttest::Message;
@@ -282,3 +285,72 @@ TEST(Subclass, CreatedWindowIsBoundFromItsFirstMessage) {
 }
 
 } // namespace
+
+// A dialog run by the dialog manager, with a WaterEffectCtl put on it while it initialises, as the
+// demo dialog does. The subclass notes the step timers and presses a button after a few of them.
+class CClickingCtl : public CProbeCtl {
+public:
+    int button = IDOK;
+    int steps = 0;
+    BEGIN_MSG_MAP(CClickingCtl)
+    MESSAGE_HANDLER(WM_TIMER, OnTimerSeen)
+    CHAIN_MSG_MAP(WaterEffectCtl)
+    END_MSG_MAP()
+    LRESULT OnTimerSeen(UINT, WPARAM wParam, LPARAM, BOOL& bHandled) {
+        if (wParam == TIMER_STEP && ++steps == 3)
+            ::PostMessageW(::GetDlgItem(m_hWnd, button), BM_CLICK, 0, 0);
+        bHandled = FALSE; // on to the effect
+        return 0;
+    }
+};
+
+struct DialogRun {
+    CClickingCtl ctl;
+    std::vector<UINT> seen; // by the dialog's own procedure
+    HWND attachedAtNcDestroy = nullptr;
+};
+thread_local DialogRun* t_run = nullptr;
+
+INT_PTR CALLBACK EffectDialogProc(HWND hDlg, UINT uMsg, WPARAM wParam, LPARAM) {
+    DialogRun& run = *t_run;
+    run.seen.push_back(uMsg);
+    switch (uMsg) {
+    case WM_INITDIALOG: {
+        EXPECT_TRUE(run.ctl.SubclassWindow(hDlg));
+        CImage image;
+        hosttest::MakePicture(image, 40, 30);
+        run.ctl.StartEffect(image, POINT{0, 0});
+        return TRUE;
+    }
+    case WM_COMMAND:
+        ::EndDialog(hDlg, LOWORD(wParam) == IDOK ? 11 : 22);
+        return TRUE;
+    case WM_NCDESTROY:
+        run.attachedAtNcDestroy = run.ctl.m_hWnd;
+        return FALSE;
+    default:
+        return FALSE;
+    }
+}
+
+TEST(Subclass, DialogUnderTheEffectStillClosesWithItsOwnResult) {
+    for (const int button : {IDOK, IDCANCEL}) {
+        SCOPED_TRACE(button == IDOK ? "OK" : "Cancel");
+        DialogRun run;
+        run.ctl.button = button;
+        t_run = &run;
+        const std::vector<std::uint8_t> tmpl =
+            testing_support::BuildTemplateEx(testing_support::ThreeButtons());
+        const INT_PTR result = ::DialogBoxIndirectParamW(
+            nullptr, reinterpret_cast<LPCDLGTEMPLATEW>(tmpl.data()), nullptr, EffectDialogProc, 0);
+        t_run = nullptr;
+        EXPECT_EQ(result, button == IDOK ? 11 : 22);
+        EXPECT_EQ(run.ctl.steps, 3);
+        EXPECT_EQ(std::count(run.seen.begin(), run.seen.end(), UINT{WM_TIMER}), 0);
+        EXPECT_EQ(std::count(run.seen.begin(), run.seen.end(), UINT{WM_COMMAND}), 1);
+        EXPECT_EQ(run.seen.back(), UINT{WM_NCDESTROY}) << "the dialog sees its last message";
+        EXPECT_NE(run.attachedAtNcDestroy, nullptr) << "before the subclass lets go";
+        EXPECT_EQ(run.ctl.m_hWnd, nullptr);
+        EXPECT_EQ(run.ctl.finalMessages.size(), 1u);
+    }
+}

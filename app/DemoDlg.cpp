@@ -1,0 +1,29 @@
+#include "DemoDlg.h"
+
+#include "AppIcons.h"
+#include "atl/Image.h"
+#include "atl/String.h"
+#include "win32/dialog.h"
+
+LRESULT CDemoDlg::OnInitDialog(UINT, WPARAM, LPARAM, BOOL&) {
+    CenterWindow(NULL);
+    SetDialogIcons(m_hWnd);
+
+    // Opened by its bare name, so it is looked for in the current directory.
+    CString strFileName(L"JellyFish.jpg");
+    CImage image;
+    if (image.Load(strFileName) != S_OK) {
+        CString strMessage =
+            CString(L"Failed to find image file: ") + strFileName + L" in the executable's path.";
+        ::MessageBoxW(m_hWnd, strMessage, L"", MB_OK);
+    } else {
+        m_waterCtl.SubclassWindow(m_hWnd);
+        m_waterCtl.StartEffect(image, CPoint(0, 0));
+    }
+    return TRUE;
+}
+
+LRESULT CDemoDlg::OnCloseCmd(WORD, WORD wID, HWND, BOOL&) {
+    EndDialog(wID);
+    return 0;
+}

@@ -1,0 +1,31 @@
+// Process start and end: prepare the GUI thread, run the main dialog, return its result.
+#include "MainDlg.h"
+#include "win32/com.h"
+#include "win32/commctrl.h"
+#include "win32/startup.h"
+#include "wtl/AppModule.h"
+
+CAppModule _Module;
+
+int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE /*hPrevInstance*/, LPWSTR /*lpCmdLine*/,
+                    int /*nCmdShow*/) {
+    ::CoInitialize(NULL);
+    ::DefWindowProcW(NULL, 0, 0, 0L);
+
+    INITCOMMONCONTROLSEX iccx;
+    iccx.dwSize = sizeof(iccx);
+    iccx.dwICC = ICC_BAR_CLASSES;
+    ::InitCommonControlsEx(&iccx);
+
+    _Module.Init(NULL, hInstance);
+
+    int nRet;
+    {
+        CMainDlg dlgMain;
+        nRet = static_cast<int>(dlgMain.DoModal(::GetActiveWindow(), 0));
+    }
+
+    _Module.Term();
+    ::CoUninitialize();
+    return nRet;
+}

@@ -1,0 +1,235 @@
+// The program's two dialogs run in-process, from the program's own resources. A hidden driver window's
+// timer fires inside their modal loops (they share the thread's queue) and plays a script against them.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "DemoDlg.h"
+#include "MainDlg.h"
+#include "atl/Image.h"
+#include "surface/ImagePixelReader.h"
+#include "win32/dialog.h"
+#include "win32/gdi.h"
+#include "win32/resources.h"
+
+namespace {
+
+// Runs one step of the script on each tick of its timer; a step returns false to be tried again
+// on the next tick (for a window that is still to appear).
+class Driver {
+public:
+    using Step = std::function<bool()>;
+    explicit Driver(std::vector<Step> steps) : m_steps(std::move(steps)) {
+        static bool registered = false;
+        if (!registered) {
+            WNDCLASSEXW wc{};
+            wc.cbSize = sizeof wc;
+            wc.lpfnWndProc = Proc;
+            wc.lpszClassName = L"AppTestDriver";
+            RegisterClassExW(&wc);
+            registered = true;
+        }
+        s_current = this;
+        m_hWnd = CreateWindowExW(0, L"AppTestDriver", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr,
+                                 nullptr);
+        SetTimer(m_hWnd, 1, 50, nullptr);
+    }
+    ~Driver() {
+        DestroyWindow(m_hWnd);
+        s_current = nullptr;
+    }
+    bool Finished() const { return m_next == m_steps.size(); }
+
+private:
+    static LRESULT CALLBACK Proc(HWND h, UINT m, WPARAM w, LPARAM l) {
+        if (m == WM_TIMER && s_current && !s_current->Finished() && ++s_current->m_tries < 100) {
+            if (s_current->m_steps[s_current->m_next]()) {
+                ++s_current->m_next;
+                s_current->m_tries = 0;
+            }
+            return 0;
+        }
+        return DefWindowProcW(h, m, w, l);
+    }
+    static inline Driver* s_current = nullptr;
+    std::vector<Step> m_steps;
+    std::size_t m_next = 0;
+    int m_tries = 0;
+    HWND m_hWnd = nullptr;
+};
+
+std::wstring Text(HWND h) {
+    wchar_t buf[512] = {};
+    GetWindowTextW(h, buf, 512);
+    return buf;
+}
+
+std::wstring ClassOf(HWND h) {
+    wchar_t buf[64] = {};
+    GetClassNameW(h, buf, 64);
+    return buf;
+}
+
+// The active window, when it is a dialog with this caption.
+HWND ActiveDialog(const wchar_t* caption) {
+    HWND h = GetActiveWindow();
+    return h && ClassOf(h) == L"#32770" && Text(h) == caption ? h : nullptr;
+}
+
+RECT ChildRect(HWND dlg, int id) {
+    RECT rc{};
+    GetWindowRect(GetDlgItem(dlg, id), &rc);
+    return rc;
+}
+
+// The banner as the dialog must show it: its rows are stored top row first.
+COLORREF BannerPixel(int x, int y) {
+    HRSRC res = FindResourceW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDB_WATER_BANNER), RT_BITMAP);
+    const auto* bytes = static_cast<const BYTE*>(LockResource(LoadResource(GetModuleHandleW(nullptr), res)));
+    const auto* colours = reinterpret_cast<const RGBQUAD*>(bytes + sizeof(BITMAPINFOHEADER));
+    const BYTE index = bytes[sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD) + y * 468 + x];
+    return RGB(colours[index].rgbRed, colours[index].rgbGreen, colours[index].rgbBlue);
+}
+
+// Runs the main dialog with the script and returns its result.
+INT_PTR RunMainDialog(std::vector<Driver::Step> steps) {
+    Driver driver(std::move(steps));
+    CMainDlg dlg;
+    const INT_PTR result = dlg.DoModal(GetActiveWindow(), 0);
+    EXPECT_TRUE(driver.Finished()) << "the script did not run to its end";
+    return result;
+}
+
+// Changes the current directory for one test.
+struct InDirectory {
+    std::filesystem::path previous = std::filesystem::current_path();
+    explicit InDirectory(const std::filesystem::path& dir) {
+        std::filesystem::create_directories(dir);
+        std::filesystem::current_path(dir);
+    }
+    ~InDirectory() { std::filesystem::current_path(previous); }
+};
+
+std::filesystem::path ScratchDir(const char* name) {
+    return std::filesystem::temp_directory_path() / ("ondavel_app_test_" + std::to_string(getpid())) / name;
+}
+
+TEST(MainDialog, ShowsTheBannerUprightAndTheButtonsInOrder) {
+    HWND main = nullptr;
+    const INT_PTR result = RunMainDialog({
+        [&] { return (main = ActiveDialog(L"Ondavel")) != nullptr; },
+        [&] {
+            const RECT another = ChildRect(main, ID_ANOTHER_DEMO), ok = ChildRect(main, IDOK),
+                       cancel = ChildRect(main, IDCANCEL);
+            EXPECT_EQ(Text(GetDlgItem(main, ID_ANOTHER_DEMO)), L"Another Demo");
+            EXPECT_EQ(Text(GetDlgItem(main, IDOK)), L"OK");
+            EXPECT_EQ(Text(GetDlgItem(main, IDCANCEL)), L"Cancel");
+            EXPECT_LT(another.right, ok.left);
+            EXPECT_LT(ok.right, cancel.left);
+            EXPECT_EQ(another.top, ok.top);
+            EXPECT_EQ(GetFocus(), GetDlgItem(main, IDOK));
+            // Several steps have drawn the calm surface, and no drop has fallen yet (1.5 s).
+            HDC dc = GetDC(main);
+            int wrong = 0;
+            for (int y = 0; y < 64; y += 3)
+                for (int x = 0; x < 468; x += 5)
+                    wrong += GetPixel(dc, x, y) != BannerPixel(x, y);
+            ReleaseDC(main, dc);
+            EXPECT_EQ(wrong, 0) << "pixels of the banner shown wrongly";
+            return true;
+        },
+        [&] { return PostMessageW(main, WM_COMMAND, IDOK, 0) != 0; },
+    });
+    EXPECT_EQ(result, IDOK);
+}
+
+TEST(DemoDialog, ShowsThePictureUpsideDownAtTheClientOrigin) {
+    const std::filesystem::path dir = ScratchDir("with_picture");
+    InDirectory here(dir);
+    std::filesystem::copy_file(ONDAVEL_PICTURE, dir / "JellyFish.jpg",
+                               std::filesystem::copy_options::overwrite_existing);
+    CImage picture;
+    ASSERT_EQ(picture.Load(L"JellyFish.jpg"), S_OK);
+    HWND main = nullptr, demo = nullptr;
+    const INT_PTR result = RunMainDialog({
+        [&] { return (main = ActiveDialog(L"Ondavel")) != nullptr; },
+        // Any notification code opens it.
+        [&] { return PostMessageW(main, WM_COMMAND, MAKEWPARAM(ID_ANOTHER_DEMO, 1234), 0) != 0; },
+        [&] { return (demo = ActiveDialog(L"Dialog")) != nullptr; },
+        [&] {
+            EXPECT_FALSE(IsWindowEnabled(main)) << "the main dialog is disabled under the demo dialog";
+            CImagePixelReader reader(picture);
+            const int h = picture.GetHeight();
+            HDC dc = GetDC(demo);
+            int wrong = 0;
+            for (int y = 1; y < 40; ++y)
+                for (int x = 1; x < 200; x += 7)
+                    wrong += GetPixel(dc, x, y) != reader.GetColor(x, h - 1 - y);
+            ReleaseDC(demo, dc);
+            EXPECT_EQ(wrong, 0) << "the picture's bottom row belongs at the top of the dialog";
+            return true;
+        },
+        [&] { return PostMessageW(demo, WM_COMMAND, IDCANCEL, 0) != 0; },
+        [&] { return ActiveDialog(L"Ondavel") == main && IsWindowEnabled(main); },
+        [&] { return PostMessageW(main, WM_COMMAND, IDCANCEL, 0) != 0; },
+    });
+    EXPECT_EQ(result, IDCANCEL) << "the demo dialog's result never reaches the main dialog's";
+}
+
+// Without a loadable picture: a message box, then the demo dialog with only its buttons.
+void ExpectMessageBoxThenEmptyDemo(const std::filesystem::path& dir) {
+    InDirectory here(dir);
+    HWND main = nullptr, box = nullptr, demo = nullptr;
+    const INT_PTR result = RunMainDialog({
+        [&] { return (main = ActiveDialog(L"Ondavel")) != nullptr; },
+        [&] { return PostMessageW(main, WM_COMMAND, ID_ANOTHER_DEMO, 0) != 0; },
+        [&] { return (box = ActiveDialog(L"")) != nullptr; },
+        [&] {
+            std::vector<std::wstring> texts;
+            for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+                texts.push_back(ClassOf(c) + L":" + Text(c));
+            EXPECT_EQ(texts, (std::vector<std::wstring>{
+                                 L"Static:Failed to find image file: JellyFish.jpg in the executable's path.",
+                                 L"Button:OK"}));
+            return true;
+        },
+        [&] { return PostMessageW(box, WM_COMMAND, IDOK, 0) != 0; },
+        [&] { return (demo = ActiveDialog(L"Dialog")) != nullptr; },
+        [&] {
+            // No effect: nothing but the dialog's face above the buttons, and no timer to change it.
+            HDC dc = GetDC(demo);
+            const COLORREF face = GetPixel(dc, 0, 0);
+            int other = 0;
+            for (int y = 0; y < 200; y += 4)
+                for (int x = 0; x < 700; x += 9)
+                    other += GetPixel(dc, x, y) != face;
+            ReleaseDC(demo, dc);
+            EXPECT_EQ(other, 0);
+            return true;
+        },
+        [&] { return PostMessageW(demo, WM_COMMAND, IDOK, 0) != 0; },
+        [&] { return ActiveDialog(L"Ondavel") == main; },
+        [&] { return PostMessageW(main, WM_COMMAND, IDOK, 0) != 0; },
+    });
+    EXPECT_EQ(result, IDOK);
+}
+
+TEST(DemoDialog, MissingPictureIsReportedAndTheDialogStillOpens) {
+    ExpectMessageBoxThenEmptyDemo(ScratchDir("empty"));
+}
+
+TEST(DemoDialog, FileThatIsNotAPictureIsReportedTheSameWay) {
+    const std::filesystem::path dir = ScratchDir("text");
+    std::filesystem::create_directories(dir);
+    std::FILE* f = std::fopen((dir / "JellyFish.jpg").c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("not a picture\n", f);
+    std::fclose(f);
+    ExpectMessageBoxThenEmptyDemo(dir);
+}
+
+} // namespace

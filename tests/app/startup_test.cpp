@@ -1,0 +1,13 @@
+// Start-up and shutdown when the main dialog cannot be run: this executable's resources lack it.
+#include <gtest/gtest.h>
+
+#include "win32/com.h"
+#include "win32/resources.h"
+#include "win32/startup.h"
+
+TEST(StartUp, MissingMainDialogGivesMinusOneAndStillUninitialisesCom) {
+    ASSERT_EQ(win32::detail::ComApartmentCount(), 0);
+    wchar_t commandLine[] = L"--ignored argument";
+    EXPECT_EQ(wWinMain(GetModuleHandleW(nullptr), nullptr, commandLine, 1), -1);
+    EXPECT_EQ(win32::detail::ComApartmentCount(), 0) << "teardown ran in full";
+}
