@@ -7,6 +7,8 @@
 #include "dialog_test_support.h"
 #include "win32/button_internal.h"
 #include "win32/dialog_internal.h"
+#include "win32/draw.h"
+#include "win32/draw_internal.h"
 #include "win32/gdi_text.h"
 #include "win32/theme.h"
 
@@ -227,6 +229,30 @@ TEST(ButtonLooks, ThemedFlatFaceBordersAndStates) {
     }
     EXPECT_GT(Drawn(Look(true, false)).Ink(0x40).right, 0);
     EXPECT_EQ(Drawn(Look(true, false, false, false, false, false)).Ink(0x80).right, 0); // grey label
+}
+
+TEST(ButtonLooks, FramesFocusCuesAndClipping) {
+    Canvas canvas(12, 10, 0xFFFFFF);
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    RECT rc{2, 2, 10, 8};
+    EXPECT_TRUE(FrameRect(canvas.dc, &rc, red));
+    EXPECT_EQ(canvas.At(2, 2), 0xFF0000u);
+    EXPECT_EQ(canvas.At(9, 7), 0xFF0000u);
+    EXPECT_EQ(canvas.At(3, 3), 0xFFFFFFu); // only the outline
+    EXPECT_EQ(canvas.At(10, 8), 0xFFFFFFu);
+    DeleteObject(red);
+
+    // The focus cue inverts, so drawing it twice leaves the surface as it was.
+    std::vector<std::uint32_t> before(canvas.bits, canvas.bits + 12 * 10);
+    RECT cue{-3, 1, 11, 20}; // partly off the surface
+    EXPECT_TRUE(DrawFocusRect(canvas.dc, &cue));
+    EXPECT_NE(std::vector<std::uint32_t>(canvas.bits, canvas.bits + 12 * 10), before);
+    EXPECT_TRUE(DrawFocusRect(canvas.dc, &cue));
+    EXPECT_EQ(std::vector<std::uint32_t>(canvas.bits, canvas.bits + 12 * 10), before);
+
+    // A rounded rectangle far larger than the surface stays on it.
+    win32::detail::FillRoundedRect(canvas.dc, RECT{-50, -50, 60, 60}, 3, RGB(0, 0, 255), RGB(0, 0, 0));
+    EXPECT_EQ(canvas.At(5, 5), 0x0000FFu);
 }
 
 } // namespace
