@@ -89,7 +89,11 @@ enum HandleKind : std::uint32_t {
     kHandlePen = 8,
 };
 
-template <typename H> std::uintptr_t HandleValue(H h) { return reinterpret_cast<std::uintptr_t>(h); }
-template <typename H> H MakeHandle(std::uintptr_t v) { return reinterpret_cast<H>(v); }
+template <typename H> std::uintptr_t HandleValue(H h) {
+    return reinterpret_cast<std::uintptr_t>(h);
+}
+template <typename H> H MakeHandle(std::uintptr_t v) {
+    return reinterpret_cast<H>(v);
+}
 
 } // namespace win32::detail

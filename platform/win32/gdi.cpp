@@ -24,8 +24,8 @@ struct Bitmap {
 };
 
 struct DeviceContext {
-    HWND window = nullptr;      // window DC when set
-    HBITMAP bitmap = nullptr;   // memory DC: the selected bitmap (the stock 1x1 one at first)
+    HWND window = nullptr;    // window DC when set
+    HBITMAP bitmap = nullptr; // memory DC: the selected bitmap (the stock 1x1 one at first)
     HBRUSH brush = nullptr;
     DCTextState text;
 };
@@ -49,9 +49,15 @@ Tables& T() {
     return *tables;
 }
 
-Bitmap* FindBitmap(HGDIOBJ h) { return T().bitmaps.Find(HandleValue(h)); }
-DeviceContext* FindDC(HDC h) { return T().dcs.Find(HandleValue(h)); }
-Brush* FindBrush(HGDIOBJ h) { return T().brushes.Find(HandleValue(h)); }
+Bitmap* FindBitmap(HGDIOBJ h) {
+    return T().bitmaps.Find(HandleValue(h));
+}
+DeviceContext* FindDC(HDC h) {
+    return T().dcs.Find(HandleValue(h));
+}
+Brush* FindBrush(HGDIOBJ h) {
+    return T().brushes.Find(HandleValue(h));
+}
 
 // The 1x1 monochrome bitmap a new memory DC starts with.
 HBITMAP StockBitmap() {
@@ -69,7 +75,9 @@ HBITMAP StockBitmap() {
     return t.stockBitmap;
 }
 
-bool ValidDepth(int bpp) { return bpp == 1 || bpp == 4 || bpp == 8 || bpp == 16 || bpp == 24 || bpp == 32; }
+bool ValidDepth(int bpp) {
+    return bpp == 1 || bpp == 4 || bpp == 8 || bpp == 16 || bpp == 24 || bpp == 32;
+}
 
 } // namespace
 
@@ -216,7 +224,7 @@ int WINAPI GetObjectW(HGDIOBJ h, int c, LPVOID pv) {
     ds.dsBmih = bm->header;
     std::memcpy(ds.dsBitfields, bm->masks, sizeof ds.dsBitfields);
     const int n = c >= static_cast<int>(sizeof(DIBSECTION)) ? static_cast<int>(sizeof(DIBSECTION))
-                                                             : static_cast<int>(sizeof(BITMAP));
+                                                            : static_cast<int>(sizeof(BITMAP));
     std::memcpy(pv, &ds, n);
     return n;
 }
@@ -286,7 +294,7 @@ BOOL WINAPI DeleteObject(HGDIOBJ ho) {
 
 HGDIOBJ WINAPI GetStockObject(int i) {
     static const COLORREF colours[] = {RGB(255, 255, 255), RGB(192, 192, 192), RGB(128, 128, 128),
-                                       RGB(64, 64, 64), RGB(0, 0, 0), 0};
+                                       RGB(64, 64, 64),    RGB(0, 0, 0),       0};
     if (HGDIOBJ font = StockFont(i))
         return font;
     if (i < WHITE_BRUSH || i > NULL_BRUSH)
@@ -323,10 +331,13 @@ UINT WINAPI SetDIBColorTable(HDC hdc, UINT iStart, UINT cEntries, const RGBQUAD*
 }
 
 // Drawing here is immediate, so there is never a batch to flush.
-BOOL WINAPI GdiFlush() { return TRUE; }
+BOOL WINAPI GdiFlush() {
+    return TRUE;
+}
 
-int WINAPI SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, int xSrc, int ySrc, UINT StartScan,
-                             UINT cLines, const VOID* lpvBits, const BITMAPINFO* lpbmi, UINT ColorUse) {
+int WINAPI SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, int xSrc, int ySrc,
+                             UINT StartScan, UINT cLines, const VOID* lpvBits, const BITMAPINFO* lpbmi,
+                             UINT ColorUse) {
     if (!lpvBits || !lpbmi || ColorUse != DIB_RGB_COLORS)
         return 0;
     const BITMAPINFOHEADER& bh = lpbmi->bmiHeader;
@@ -405,7 +416,8 @@ int WINAPI FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr) {
     const LONG right = std::min<LONG>(lprc->right + t.origin.x, t.clip.right);
     const LONG top = std::max<LONG>(lprc->top + t.origin.y, t.clip.top);
     const LONG bottom = std::min<LONG>(lprc->bottom + t.origin.y, t.clip.bottom);
-    const std::uint32_t word = (GetRValue(br->color) << 16) | (GetGValue(br->color) << 8) | GetBValue(br->color);
+    const std::uint32_t word =
+        (GetRValue(br->color) << 16) | (GetGValue(br->color) << 8) | GetBValue(br->color);
     for (LONG y = top; y < bottom; ++y)
         std::fill_n(&t.At(left, y), std::max<LONG>(right - left, 0), word);
     NoteDrawn(t, RECT{left, top, right, bottom});
