@@ -7,6 +7,7 @@
 
 #include "atl/Image.h"
 #include "backend/Picture.h"
+#include "win32/utf8.h"
 
 namespace {
 
@@ -14,26 +15,9 @@ thread_local std::string t_loadError;
 
 // UTF-32 (wchar_t here) to UTF-8; false for values that are not characters.
 bool ToUtf8(LPCWSTR wide, std::string& utf8) {
-    for (; *wide; ++wide) {
-        const auto c = static_cast<std::uint32_t>(*wide);
-        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+    for (; *wide; ++wide)
+        if (!win32::detail::AppendUtf8(utf8, static_cast<std::uint32_t>(*wide)))
             return false;
-        if (c < 0x80) {
-            utf8 += static_cast<char>(c);
-        } else if (c < 0x800) {
-            utf8 += static_cast<char>(0xC0 | c >> 6);
-            utf8 += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            utf8 += static_cast<char>(0xE0 | c >> 12);
-            utf8 += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-            utf8 += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            utf8 += static_cast<char>(0xF0 | c >> 18);
-            utf8 += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-            utf8 += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-            utf8 += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
     return true;
 }
 

@@ -8,6 +8,8 @@
 #include <map>
 #include <memory>
 
+#include "win32/utf8.h"
+
 namespace backend {
 
 struct FontFace {
@@ -122,33 +124,13 @@ void Measure(FontFace& face, int em) {
     }
 }
 
-void AppendUtf8(std::string& out, std::uint32_t c) {
-    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-        c = 0xFFFD;
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 std::string ToUtf8(const wchar_t* text, std::size_t length) {
     std::string out;
     out.reserve(length);
     for (std::size_t i = 0; i < length; ++i) {
         // A NUL would end the string for SDL_ttf; show it as nothing rather than cut the rest.
         if (text[i] != 0)
-            AppendUtf8(out, static_cast<std::uint32_t>(text[i]));
+            win32::detail::AppendUtf8(out, static_cast<std::uint32_t>(text[i]));
     }
     return out;
 }

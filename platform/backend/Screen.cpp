@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "win32/utf8.h"
+
 namespace backend {
 namespace {
 
@@ -14,31 +16,6 @@ int g_video = 0; // 0 not tried, 1 running, -1 failed
 
 SDL_Window* Find(ScreenId id) {
     return id && g_video > 0 ? SDL_GetWindowFromID(id) : nullptr;
-}
-
-std::string ToUtf8(const std::wstring& text) {
-    std::string out;
-    for (wchar_t wc : text) {
-        auto c = static_cast<std::uint32_t>(wc);
-        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-            c = 0xFFFD;
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
 }
 
 void SetHints() {
@@ -81,9 +58,9 @@ ScreenId CreateScreenWindow(const std::wstring& title, const RECT& rect, bool bo
     if (!StartVideo())
         return 0;
     Uint32 flags = SDL_WINDOW_HIDDEN | (borderless ? SDL_WINDOW_BORDERLESS : 0);
-    SDL_Window* w =
-        SDL_CreateWindow(ToUtf8(title).c_str(), rect.left, rect.top, std::max<int>(rect.right - rect.left, 1),
-                         std::max<int>(rect.bottom - rect.top, 1), flags);
+    SDL_Window* w = SDL_CreateWindow(win32::detail::ToUtf8(title).c_str(), rect.left, rect.top,
+                                     std::max<int>(rect.right - rect.left, 1),
+                                     std::max<int>(rect.bottom - rect.top, 1), flags);
     if (!w) {
         std::fprintf(stderr, "SDL_CreateWindow: %s\n", SDL_GetError());
         return 0;
@@ -101,7 +78,7 @@ void DestroyScreenWindow(ScreenId id) {
 
 void SetScreenTitle(ScreenId id, const std::wstring& title) {
     if (SDL_Window* w = Find(id))
-        SDL_SetWindowTitle(w, ToUtf8(title).c_str());
+        SDL_SetWindowTitle(w, win32::detail::ToUtf8(title).c_str());
 }
 
 void ShowScreenWindow(ScreenId id, bool shown) {
