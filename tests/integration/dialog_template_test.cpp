@@ -10,12 +10,12 @@ using win32::detail::ParseDialogTemplate;
 
 namespace {
 
-DialogSpec Sample() {
-    DialogSpec spec = ThreeButtons();
-    spec.items.push_back(
+DialogLayout Sample() {
+    DialogLayout layout = ThreeButtons();
+    layout.items.push_back(
         {WS_CHILD | WS_VISIBLE | SS_CENTER, 5, 6, 70, 20, 0xFFFF, 0x0082, L"Caf\u00e9 \U0001F30A"});
-    spec.items.push_back({WS_CHILD, 1, 2, 3, 4, 7, 0, L"", L"MyClass"});
-    return spec;
+    layout.items.push_back({WS_CHILD, 1, 2, 3, 4, 7, 0, L"", L"MyClass"});
+    return layout;
 }
 
 TEST(DialogTemplate, ExtendedTemplateFields) {
@@ -49,8 +49,8 @@ TEST(DialogTemplate, ExtendedTemplateFields) {
 }
 
 TEST(DialogTemplate, ClassicTemplateFields) {
-    DialogSpec spec = Sample();
-    const auto bytes = BuildClassicTemplate(spec);
+    DialogLayout layout = Sample();
+    const auto bytes = BuildClassicTemplate(layout);
     DialogTemplate t;
     ASSERT_TRUE(ParseDialogTemplate(bytes.data(), bytes.size(), t));
     EXPECT_FALSE(t.extended);
@@ -63,8 +63,8 @@ TEST(DialogTemplate, ClassicTemplateFields) {
     EXPECT_EQ(t.items[4].windowClass.name, L"MyClass");
 
     // Without DS_SETFONT there is no font block.
-    spec.style &= ~DWORD(DS_SETFONT);
-    const auto plain = BuildClassicTemplate(spec);
+    layout.style &= ~DWORD(DS_SETFONT);
+    const auto plain = BuildClassicTemplate(layout);
     ASSERT_TRUE(ParseDialogTemplate(plain.data(), plain.size(), t));
     EXPECT_FALSE(t.hasFont);
     EXPECT_EQ(t.items.size(), 5u);

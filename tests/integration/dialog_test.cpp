@@ -215,7 +215,7 @@ TEST(Dialog, MissingOrMalformedTemplatesFail) {
     badVersion[0] = 2;
     EXPECT_EQ(RunMemory(badVersion, script, owner.hwnd), -1);
 
-    DialogSpec unknownClass = ThreeButtons();
+    DialogLayout unknownClass = ThreeButtons();
     unknownClass.items.push_back({WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, 5, 0, L"", L"NoSuchClass"});
     EXPECT_EQ(RunMemory(BuildTemplateEx(unknownClass), script, owner.hwnd), -1);
 
@@ -275,8 +275,8 @@ TEST(Dialog, DefaultLookFollowsTheFocusAndFocusComesBack) {
         RegisterClassExW(&wc);
         registered = true;
     }
-    DialogSpec spec = ThreeButtons();
-    spec.items.push_back(
+    DialogLayout layout = ThreeButtons();
+    layout.items.push_back(
         {WS_CHILD | WS_VISIBLE | WS_TABSTOP, 7, 7, 100, 12, 200, 0, L"", L"DialogTestField"});
     Script script;
     bool okFirst = false, cancelAfterTab = false, okLost = false, backOnOk = false, restored = false;
@@ -301,7 +301,7 @@ TEST(Dialog, DefaultLookFollowsTheFocusAndFocusComesBack) {
             PressKey(VK_RETURN); // the field is no button: Enter is the dialog's default
         },
     };
-    EXPECT_EQ(RunMemory(BuildTemplateEx(spec), script), IDOK);
+    EXPECT_EQ(RunMemory(BuildTemplateEx(layout), script), IDOK);
     EXPECT_TRUE(okFirst);
     EXPECT_TRUE(cancelAfterTab);
     EXPECT_TRUE(okLost);

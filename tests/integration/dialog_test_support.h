@@ -12,7 +12,7 @@
 
 namespace testing_support {
 
-struct ItemSpec {
+struct ItemLayout {
     DWORD style;
     short x, y, cx, cy;
     DWORD id;
@@ -21,13 +21,13 @@ struct ItemSpec {
     std::wstring className = L"";
 };
 
-struct DialogSpec {
+struct DialogLayout {
     DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
     short x = 0, y = 0, cx = 200, cy = 100;
     std::wstring caption = L"Test";
     WORD pointSize = 8;
     std::wstring typeface = L"MS Shell Dlg";
-    std::vector<ItemSpec> items;
+    std::vector<ItemLayout> items;
 };
 
 class Bytes {
@@ -63,29 +63,29 @@ private:
 };
 
 // An extended template (DLGTEMPLATEEX) as the resource compiler lays it out.
-inline std::vector<std::uint8_t> BuildTemplateEx(const DialogSpec& spec) {
+inline std::vector<std::uint8_t> BuildTemplateEx(const DialogLayout& layout) {
     Bytes b;
     b.Word(1);
     b.Word(0xFFFF);
     b.DWord(0); // help id
     b.DWord(0); // extended style
-    b.DWord(spec.style);
-    b.Word(static_cast<WORD>(spec.items.size()));
-    b.Short(spec.x);
-    b.Short(spec.y);
-    b.Short(spec.cx);
-    b.Short(spec.cy);
+    b.DWord(layout.style);
+    b.Word(static_cast<WORD>(layout.items.size()));
+    b.Short(layout.x);
+    b.Short(layout.y);
+    b.Short(layout.cx);
+    b.Short(layout.cy);
     b.Word(0); // no menu
     b.Word(0); // the dialog class
-    b.String(spec.caption);
-    if (spec.style & DS_SETFONT) {
-        b.Word(spec.pointSize);
+    b.String(layout.caption);
+    if (layout.style & DS_SETFONT) {
+        b.Word(layout.pointSize);
         b.Word(400);
         b.Byte(0);
         b.Byte(1);
-        b.String(spec.typeface);
+        b.String(layout.typeface);
     }
-    for (const ItemSpec& item : spec.items) {
+    for (const ItemLayout& item : layout.items) {
         b.Align4();
         b.DWord(0); // help id
         b.DWord(0); // extended style
@@ -108,23 +108,23 @@ inline std::vector<std::uint8_t> BuildTemplateEx(const DialogSpec& spec) {
 }
 
 // The classic layout (DLGTEMPLATE), which message boxes and older scripts use.
-inline std::vector<std::uint8_t> BuildClassicTemplate(const DialogSpec& spec) {
+inline std::vector<std::uint8_t> BuildClassicTemplate(const DialogLayout& layout) {
     Bytes b;
-    b.DWord(spec.style);
+    b.DWord(layout.style);
     b.DWord(0);
-    b.Word(static_cast<WORD>(spec.items.size()));
-    b.Short(spec.x);
-    b.Short(spec.y);
-    b.Short(spec.cx);
-    b.Short(spec.cy);
+    b.Word(static_cast<WORD>(layout.items.size()));
+    b.Short(layout.x);
+    b.Short(layout.y);
+    b.Short(layout.cx);
+    b.Short(layout.cy);
     b.Word(0);
     b.Word(0);
-    b.String(spec.caption);
-    if (spec.style & DS_SETFONT) {
-        b.Word(spec.pointSize);
-        b.String(spec.typeface);
+    b.String(layout.caption);
+    if (layout.style & DS_SETFONT) {
+        b.Word(layout.pointSize);
+        b.String(layout.typeface);
     }
-    for (const ItemSpec& item : spec.items) {
+    for (const ItemLayout& item : layout.items) {
         b.Align4();
         b.DWord(item.style);
         b.DWord(0);
@@ -146,17 +146,17 @@ inline std::vector<std::uint8_t> BuildClassicTemplate(const DialogSpec& spec) {
 }
 
 // The three-button dialog the tests drive: OK (default), Cancel, and a third button with id 100.
-inline DialogSpec ThreeButtons() {
-    DialogSpec spec;
-    spec.cx = 317;
-    spec.cy = 95;
-    spec.caption = L"Three";
-    spec.items = {
+inline DialogLayout ThreeButtons() {
+    DialogLayout layout;
+    layout.cx = 317;
+    layout.cy = 95;
+    layout.caption = L"Three";
+    layout.items = {
         {WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 200, 74, 50, 14, IDOK, 0x0080, L"OK"},
         {WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 260, 74, 50, 14, IDCANCEL, 0x0080, L"Cancel"},
         {WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 117, 74, 74, 14, 100, 0x0080, L"Another"},
     };
-    return spec;
+    return layout;
 }
 
 // A memory DC over a top-down 32-bpp DIB section, cleared to `fill`.
