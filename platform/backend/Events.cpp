@@ -115,6 +115,9 @@ bool Convert(const SDL_Event& e, Event& out) {
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             out.kind = EventKind::FocusGained;
             return true;
+        case SDL_WINDOWEVENT_LEAVE:
+            out.kind = EventKind::PointerLeft;
+            return true;
         default:
             return false;
         }
@@ -212,6 +215,9 @@ void InjectWindowEvent(ScreenId id, EventKind kind) {
         break;
     case EventKind::Exposed:
         e.window.event = SDL_WINDOWEVENT_EXPOSED;
+        break;
+    case EventKind::PointerLeft:
+        e.window.event = SDL_WINDOWEVENT_LEAVE;
         break;
     default:
         return;

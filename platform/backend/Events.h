@@ -24,6 +24,7 @@ enum class EventKind {
     Exposed,
     Moved,
     FocusGained,
+    PointerLeft, // the pointer left the screen window
 };
 
 constexpr unsigned kLeft = 1, kRight = 2, kMiddle = 4; // mouse buttons, as bits

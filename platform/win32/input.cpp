@@ -16,6 +16,7 @@ struct InputState {
     UINT buttons = 0; // MK_LBUTTON | MK_RBUTTON | MK_MBUTTON
     std::array<bool, 256> keys{};
     POINT cursor{0, 0};
+    HWND under = nullptr; // the window the last mouse message went to, for WM_MOUSELEAVE
 };
 
 InputState& In() {
@@ -89,6 +90,7 @@ void OnMouse(const backend::Event& e, HWND top) {
     Window* t = FindWnd(target);
     if (!t)
         return;
+    s.under = target;
     const POINT origin = ClientOriginOnScreen(*t);
     QueueInputMessage(
         target, message, KeyFlags(),
@@ -159,6 +161,13 @@ void TranslateInputEvent(const backend::Event& e) {
     case backend::EventKind::Moved:
         if (tw)
             NoteScreenMoved(top, e.x, e.y);
+        break;
+    case backend::EventKind::PointerLeft:
+        // The window under the pointer hears that it left (a hot button drops its hover look), unless
+        // a capture keeps the mouse.
+        if (!U().capture && In().under && RootOf(In().under) == top)
+            QueueInputMessage(In().under, WM_MOUSELEAVE, 0, 0);
+        In().under = nullptr;
         break;
     case backend::EventKind::FocusGained:
         // Follow the system's keyboard focus, unless a later change has made this event stale.

@@ -75,6 +75,9 @@ bool InjectKey(HWND topLevel, int vk, bool down) {
 bool InjectCloseRequest(HWND topLevel) {
     return InjectWindow(topLevel, backend::EventKind::CloseRequest);
 }
+bool InjectPointerLeft(HWND topLevel) {
+    return InjectWindow(topLevel, backend::EventKind::PointerLeft);
+}
 bool InjectMinimized(HWND topLevel) {
     return InjectWindow(topLevel, backend::EventKind::Minimized);
 }

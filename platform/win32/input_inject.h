@@ -15,6 +15,7 @@ bool InjectMouseMove(HWND topLevel, int x, int y,
 bool InjectMouseButton(HWND topLevel, UINT buttonMessage, int x, int y); // WM_LBUTTONDOWN ... WM_MBUTTONUP
 bool InjectKey(HWND topLevel, int vk, bool down);
 bool InjectCloseRequest(HWND topLevel);
+bool InjectPointerLeft(HWND topLevel);
 bool InjectMinimized(HWND topLevel);
 bool InjectRestored(HWND topLevel);
 bool InjectExposed(HWND topLevel);

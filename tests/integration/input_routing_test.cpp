@@ -121,6 +121,23 @@ TEST_F(Input, CaptureTakesEveryMouseMessage) {
     EXPECT_EQ(seen[0].hwnd, a);
 }
 
+TEST_F(Input, LeavingTheScreenWindowTellsTheWindowLastUnderThePointer) {
+    InjectMouseMove(top, 35, 35);
+    ASSERT_TRUE(win32::test::InjectPointerLeft(top));
+    Drain();
+    EXPECT_EQ(Recorder::WindowsOf(WM_MOUSELEAVE), (std::vector<HWND>{b}));
+
+    // Once told, or while a capture holds the mouse, nobody hears it again.
+    Recorder::log.clear();
+    win32::test::InjectPointerLeft(top);
+    InjectMouseMove(top, 15, 15);
+    SetCapture(a);
+    win32::test::InjectPointerLeft(top);
+    Drain();
+    ReleaseCapture();
+    EXPECT_TRUE(Recorder::WindowsOf(WM_MOUSELEAVE).empty());
+}
+
 TEST_F(Input, AClickActivatesItsTopLevelWindowBeforeTheButtonMessage) {
     HWND other = Keep(TopLevel(300, 50, 50, 50, WS_POPUP | WS_CAPTION | WS_VISIBLE));
     ASSERT_EQ(GetActiveWindow(), other) << "showing activates";
