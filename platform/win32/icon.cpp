@@ -33,17 +33,6 @@ IconTable& T() {
     return *table;
 }
 
-std::uint32_t ReadU32(const std::uint8_t* p) {
-    std::uint32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
-std::uint16_t ReadU16(const std::uint8_t* p) {
-    std::uint16_t v;
-    std::memcpy(&v, p, 2);
-    return v;
-}
-
 struct GroupEntry {
     int width, height, bpp;
     WORD id;

@@ -19,16 +19,6 @@ constexpr WORD kLangEnglishUS = 0x0409;
 constexpr WORD kLangNeutral = 0x0000;
 constexpr std::size_t kFixedHeaderTail = 16; // DataVersion, MemoryFlags, LanguageId, Version, Characteristics
 
-std::uint32_t ReadU32(const std::uint8_t* p) {
-    std::uint32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
-std::uint16_t ReadU16(const std::uint8_t* p) {
-    std::uint16_t v;
-    std::memcpy(&v, p, 2);
-    return v;
-}
 std::size_t AlignUp4(std::size_t n) {
     return (n + 3) & ~std::size_t{3};
 }

@@ -4,12 +4,25 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "win32/gdi.h"
 #include "win32/icon_internal.h"
 
 namespace win32::detail {
+
+// Little-endian fields of resource data, which need not be aligned.
+inline std::uint32_t ReadU32(const std::uint8_t* p) {
+    std::uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+inline std::uint16_t ReadU16(const std::uint8_t* p) {
+    std::uint16_t v;
+    std::memcpy(&v, p, 2);
+    return v;
+}
 
 struct ResourceEntry {
     std::uint16_t type = 0, name = 0; // integer ids
