@@ -1,10 +1,12 @@
 // SDL video: screen windows and displays.
 #include "backend/Screen.h"
+#include "backend/XErrors.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "win32/utf8.h"
@@ -35,6 +37,8 @@ bool StartVideo() {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
             g_video = 1;
             SDL_StopTextInput(); // characters come from TranslateMessage, not from an input method
+            if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::string(driver) == "x11")
+                TolerateStaleWindowErrors();
         } else {
             g_video = -1;
             std::fprintf(stderr, "SDL video: %s\n", SDL_GetError());
