@@ -1,5 +1,6 @@
 // SDL video: screen windows and displays.
 #include "backend/Screen.h"
+#include "backend/Frame.h"
 #include "backend/XErrors.h"
 
 #include <SDL.h>
@@ -58,10 +59,10 @@ bool VideoStarted() {
     return g_video > 0;
 }
 
-ScreenId CreateScreenWindow(const std::wstring& title, const RECT& rect, bool borderless) {
+ScreenId CreateScreenWindow(const std::wstring& title, const RECT& rect, const ScreenFrame& frame) {
     if (!StartVideo())
         return 0;
-    Uint32 flags = SDL_WINDOW_HIDDEN | (borderless ? SDL_WINDOW_BORDERLESS : 0);
+    Uint32 flags = SDL_WINDOW_HIDDEN | (frame.caption ? 0 : SDL_WINDOW_BORDERLESS);
     SDL_Window* w = SDL_CreateWindow(win32::detail::ToUtf8(title).c_str(), rect.left, rect.top,
                                      std::max<int>(rect.right - rect.left, 1),
                                      std::max<int>(rect.bottom - rect.top, 1), flags);
@@ -72,6 +73,8 @@ ScreenId CreateScreenWindow(const std::wstring& title, const RECT& rect, bool bo
     // Make the framebuffer now: SDL 2.26 on X11 puts a hidden window back where it was created when
     // its first surface is made, undoing any move in between (a dialog is centred before it is shown).
     SDL_GetWindowSurface(w);
+    if (frame.caption)
+        RequestFrameBoxes(w, frame.minimizeBox, frame.maximizeBox);
     return SDL_GetWindowID(w);
 }
 

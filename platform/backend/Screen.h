@@ -21,7 +21,13 @@ bool StartVideo();  // true once SDL video works; tried once
 bool StartEvents(); // the event queue alone, for waiting before any window exists
 bool VideoStarted();
 
-ScreenId CreateScreenWindow(const std::wstring& title, const RECT& rect, bool borderless); // hidden
+// What the window manager's frame should offer: a caption with a close box, and which other boxes.
+struct ScreenFrame {
+    bool caption = true;
+    bool minimizeBox = false;
+    bool maximizeBox = false;
+};
+ScreenId CreateScreenWindow(const std::wstring& title, const RECT& rect, const ScreenFrame& frame); // hidden
 void DestroyScreenWindow(ScreenId id);
 void SetScreenTitle(ScreenId id, const std::wstring& title);
 void ShowScreenWindow(ScreenId id, bool shown);

@@ -64,7 +64,12 @@ HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWind
         w->owner = RootOf(hWndParent); // the owner of a top-level window is always top-level
     }
     if (!child && !messageOnly) {
-        w->screen = backend::CreateScreenWindow(w->text, w->rect, (dwStyle & WS_CAPTION) != WS_CAPTION);
+        // The minimise and maximise boxes come with the system menu, as on Windows.
+        backend::ScreenFrame frame;
+        frame.caption = (dwStyle & WS_CAPTION) == WS_CAPTION;
+        frame.minimizeBox = (dwStyle & WS_SYSMENU) && (dwStyle & WS_MINIMIZEBOX);
+        frame.maximizeBox = (dwStyle & WS_SYSMENU) && (dwStyle & WS_MAXIMIZEBOX);
+        w->screen = backend::CreateScreenWindow(w->text, w->rect, frame);
         if (!w->screen) {
             SetLastError(ERROR_NOT_ENOUGH_MEMORY);
             return nullptr;

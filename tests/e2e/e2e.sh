@@ -107,6 +107,17 @@ click_at() {
   xdotool mousemove $((X + $2)) $((Y + $3)) click 1
 }
 
+# frame_boxes ID: "minimize maximize" as far as the window asks its window manager for them.
+frame_boxes() {
+  local hints functions boxes=""
+  hints=$(xprop -id "$1" _MOTIF_WM_HINTS | sed -n 's/.*= //p')
+  [ -n "$hints" ] || fail "window $1 asks nothing of the window manager's frame"
+  functions=$(echo "$hints" | cut -d, -f2)
+  (( functions & 8 )) && boxes="minimize"
+  (( functions & 16 )) && boxes="$boxes maximize"
+  echo "${boxes# }"
+}
+
 expected_banner() {
   convert "$ONDAVEL_SOURCE_DIR/res/banner.bmp" -flip "$work/banner_expected.png"
 }
@@ -122,6 +133,7 @@ case_banner_and_layout() {
   local cx=$(((1024 - WIDTH) / 2)) cy=$(((768 - HEIGHT) / 2))
   [ $((X - cx)) -ge -1 ] && [ $((X - cx)) -le 1 ] && [ $((Y - cy)) -ge -1 ] && [ $((Y - cy)) -le 1 ] ||
     fail "not centred: at $X,$Y, expected about $cx,$cy"
+  [ "$(frame_boxes "$id")" = "minimize" ] || fail "the main dialog's frame should offer only a minimise box"
   sleep 0.3 # a few steps, well before the first drop at 1.5 s
   shot "$work/main.png"
   crop "$work/main.png" "$work/banner_shown.png" "$X" "$Y" 468 64
@@ -219,6 +231,7 @@ case_demo_dialog() {
     demo=$(wait_window '^Dialog$')
     geometry "$demo"
     note "demo dialog $round at $X,$Y size ${WIDTH}x$HEIGHT"
+    [ -z "$(frame_boxes "$demo")" ] || fail "the demo dialog's frame should offer neither box"
     sleep 0.3
     shot "$work/demo$round.png"
     # The picture fills the client area from its top-left corner, shown upside down.
