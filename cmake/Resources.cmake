@@ -16,6 +16,7 @@ function(ondavel_embed_resources target rcfile)
   cmake_path(ABSOLUTE_PATH rcfile NORMALIZE OUTPUT_VARIABLE rc)
   cmake_path(GET rc PARENT_PATH rcdir)
   cmake_path(GET rc STEM rcname)
+  cmake_path(GET rc FILENAME rcfilename)
   set(outdir ${CMAKE_CURRENT_BINARY_DIR}/${target}.resources)
   set(res ${outdir}/${rcname}.res)
   set(dep ${outdir}/${rcname}.res.d)
@@ -35,12 +36,14 @@ function(ondavel_embed_resources target rcfile)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${rc})
 
   # llvm-rc cannot write a dependency file, so the C preprocessor lists the included headers.
+  # llvm-rc takes a lone argument that starts with / and a known option letter (/usr/..., /data/...)
+  # for that option, so the script is named relative to its folder, where the command runs.
   set(includes -I${rcdir} -I${ONDAVEL_RC_PLATFORM_DIR})
   add_custom_command(
     OUTPUT ${res}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${outdir}
     COMMAND ${CMAKE_C_COMPILER} -xc -DRC_INVOKED ${includes} -M -MG -MT ${res} -MF ${dep} ${rc}
-    COMMAND ${ONDAVEL_LLVM_RC} /I ${rcdir} /I ${ONDAVEL_RC_PLATFORM_DIR} /FO ${res} ${rc}
+    COMMAND ${ONDAVEL_LLVM_RC} /I ${rcdir} /I ${ONDAVEL_RC_PLATFORM_DIR} /FO ${res} ./${rcfilename}
     DEPENDS ${inputs}
     DEPFILE ${dep}
     WORKING_DIRECTORY ${rcdir}
