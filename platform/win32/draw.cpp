@@ -10,10 +10,6 @@
 namespace win32::detail {
 namespace {
 
-std::uint32_t Word(COLORREF c) {
-    return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
-}
-
 std::uint32_t Mix(std::uint32_t dst, std::uint32_t src, float amount) {
     std::uint32_t out = 0;
     for (int shift = 0; shift <= 16; shift += 8) {
@@ -46,7 +42,7 @@ void FillSolid(HDC hdc, const RECT& rc, COLORREF colour) {
     if (!AcquireDrawTarget(hdc, t))
         return;
     const RECT s = ToSurface(t, rc);
-    const std::uint32_t word = Word(colour);
+    const std::uint32_t word = PixelWord(colour);
     for (LONG y = s.top; y < s.bottom; ++y)
         std::fill_n(&t.At(s.left, y), std::max<LONG>(s.right - s.left, 0), word);
     NoteDrawn(t, s);
@@ -70,7 +66,7 @@ void FillRoundedRect(HDC hdc, const RECT& rc, int radius, COLORREF fill, COLORRE
     const float cx = rc.left + t.origin.x + halfW, cy = rc.top + t.origin.y + halfH;
     const float r = std::clamp(static_cast<float>(radius), 0.0f, std::min(halfW, halfH));
     const float innerR = std::max(r - 1.0f, 0.0f);
-    const std::uint32_t fillWord = Word(fill), borderWord = Word(border);
+    const std::uint32_t fillWord = PixelWord(fill), borderWord = PixelWord(border);
     for (LONG y = s.top; y < s.bottom; ++y) {
         for (LONG x = s.left; x < s.right; ++x) {
             const float px = x + 0.5f - cx, py = y + 0.5f - cy;

@@ -416,8 +416,7 @@ int WINAPI FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr) {
     const LONG right = std::min<LONG>(lprc->right + t.origin.x, t.clip.right);
     const LONG top = std::max<LONG>(lprc->top + t.origin.y, t.clip.top);
     const LONG bottom = std::min<LONG>(lprc->bottom + t.origin.y, t.clip.bottom);
-    const std::uint32_t word =
-        (GetRValue(br->color) << 16) | (GetGValue(br->color) << 8) | GetBValue(br->color);
+    const std::uint32_t word = PixelWord(br->color);
     for (LONG y = top; y < bottom; ++y)
         std::fill_n(&t.At(left, y), std::max<LONG>(right - left, 0), word);
     NoteDrawn(t, RECT{left, top, right, bottom});
@@ -442,8 +441,7 @@ COLORREF WINAPI SetPixel(HDC hdc, int x, int y, COLORREF color) {
     const std::int64_t sx = std::int64_t{x} + t.origin.x, sy = std::int64_t{y} + t.origin.y;
     if (sx < t.clip.left || sx >= t.clip.right || sy < t.clip.top || sy >= t.clip.bottom)
         return CLR_INVALID;
-    t.At(static_cast<int>(sx), static_cast<int>(sy)) =
-        (GetRValue(color) << 16) | (GetGValue(color) << 8) | GetBValue(color);
+    t.At(static_cast<int>(sx), static_cast<int>(sy)) = PixelWord(color);
     NoteDrawn(t, RECT{static_cast<LONG>(sx), static_cast<LONG>(sy), static_cast<LONG>(sx + 1),
                       static_cast<LONG>(sy + 1)});
     return color & 0xFFFFFF;

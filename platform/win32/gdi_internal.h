@@ -19,6 +19,11 @@ struct DrawTarget {
     std::uint32_t& At(int x, int y) const { return pixels[y * pitch + x]; }
 };
 
+// The pixel word of a colour.
+inline std::uint32_t PixelWord(COLORREF c) {
+    return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+}
+
 // Fills `target` for a DC whose target is 32 bpp; false for any other DC (then draw nothing).
 bool AcquireDrawTarget(HDC hdc, DrawTarget& target);
 // Tells the window manager that `rcSurface` (surface coordinates) of a window target changed.

@@ -11,10 +11,6 @@
 namespace win32::detail {
 namespace {
 
-std::uint32_t Word(COLORREF c) {
-    return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
-}
-
 std::uint32_t Blend(std::uint32_t dst, std::uint32_t src, unsigned alpha) {
     std::uint32_t out = 0;
     for (int shift = 0; shift <= 16; shift += 8) {
@@ -70,9 +66,9 @@ void DrawLine(const DrawTarget& t, const RECT& clip, backend::FontFace* face, in
     const LONG sx = x + t.origin.x, sy = y + t.origin.y;
     if (state.bkMode == OPAQUE) {
         const int w = backend::TextWidth(face, text, length);
-        FillSurface(t, clip, RECT{sx, sy, sx + w, sy + m.height}, Word(state.bkColor), drawn);
+        FillSurface(t, clip, RECT{sx, sy, sx + w, sy + m.height}, PixelWord(state.bkColor), drawn);
     }
-    const std::uint32_t ink = Word(state.textColor);
+    const std::uint32_t ink = PixelWord(state.textColor);
     backend::CoverageMask mask;
     if (length > 0 && backend::RenderText(face, text, length, mask)) {
         const LONG x0 = std::max<LONG>(sx, clip.left), x1 = std::min<LONG>(sx + mask.width, clip.right);
