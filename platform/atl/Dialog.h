@@ -33,7 +33,7 @@ public:
         if (bRet) {
             // A few messages give their answer as the dialog procedure's own return value; for the
             // rest it goes to DWLP_MSGRESULT and the return value only says "handled".
-            if (ReturnsResultDirectly(uMsg))
+            if (win32::DialogProcReturnsAnswer(uMsg))
                 nResult = lRes;
             else if (!(pThis->m_dwState & CDialogImplBaseT::WINSTATE_DESTROYED))
                 ::SetWindowLongPtrW(pThis->m_hWnd, DWLP_MSGRESULT, lRes);
@@ -56,20 +56,6 @@ public:
             ::SetWindowLongPtrW(hWnd, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(&DialogProc));
         }
         return DialogProc(hWnd, uMsg, wParam, lParam);
-    }
-
-private:
-    static constexpr bool ReturnsResultDirectly(UINT uMsg) {
-        switch (uMsg) {
-        case WM_INITDIALOG:
-        case 0x002E: // WM_VKEYTOITEM
-        case 0x002F: // WM_CHARTOITEM
-        case 0x0037: // WM_QUERYDRAGICON
-        case 0x0039: // WM_COMPAREITEM
-            return true;
-        default: // the WM_CTLCOLOR* family, WM_CTLCOLORMSGBOX to WM_CTLCOLORSTATIC
-            return uMsg >= 0x0132 && uMsg <= WM_CTLCOLORSTATIC;
-        }
     }
 };
 

@@ -33,20 +33,6 @@ void ForgetDialog(HWND hDlg) {
     States().erase(it);
 }
 
-// Messages whose answer is the dialog procedure's return value rather than DWLP_MSGRESULT.
-bool ReturnsDirectly(UINT msg) {
-    switch (msg) {
-    case WM_INITDIALOG:
-    case 0x002E: // WM_VKEYTOITEM
-    case 0x002F: // WM_CHARTOITEM
-    case 0x0037: // WM_QUERYDRAGICON
-    case 0x0039: // WM_COMPAREITEM
-        return true;
-    default:
-        return msg >= 0x0132 && msg <= WM_CTLCOLORSTATIC; // the WM_CTLCOLOR* family
-    }
-}
-
 bool IsPushButton(HWND hwnd) {
     return (SendMessageW(hwnd, WM_GETDLGCODE, 0, 0) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0;
 }
@@ -350,7 +336,7 @@ LRESULT WINAPI DefDlgProcW(HWND hDlg, UINT Msg, WPARAM wParam, LPARAM lParam) {
     if (proc) {
         const INT_PTR handled = proc(hDlg, Msg, wParam, lParam);
         if (handled) {
-            if (ReturnsDirectly(Msg))
+            if (win32::DialogProcReturnsAnswer(Msg))
                 return handled;
             return IsWindow(hDlg) ? GetWindowLongPtrW(hDlg, DWLP_MSGRESULT) : 0;
         }
