@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "support/canvas.h"
 #include "win32/gdi.h"
 
 namespace {
@@ -19,24 +20,7 @@ BITMAPINFO Header32(int width, int height) {
     return bmi;
 }
 
-// A memory DC with a top-down 32-bpp target of the given size, cleared to `fill`.
-struct Canvas {
-    HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP bitmap = nullptr;
-    std::uint32_t* bits = nullptr;
-    int width, height;
-    Canvas(int w, int h, std::uint32_t fill) : width(w), height(h) {
-        BITMAPINFO bmi = Header32(w, -h);
-        bitmap = CreateDIBSection(dc, &bmi, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), nullptr, 0);
-        SelectObject(dc, bitmap);
-        std::fill_n(bits, w * h, fill);
-    }
-    ~Canvas() {
-        DeleteDC(dc);
-        DeleteObject(bitmap);
-    }
-    std::uint32_t At(int x, int y) const { return bits[y * width + x]; }
-};
+using testing_support::Canvas;
 
 TEST(Gdi, DibSectionStrideColourTableAndStaleHandles) {
     std::vector<unsigned char> storage(sizeof(BITMAPINFOHEADER) + 16 * sizeof(RGBQUAD));

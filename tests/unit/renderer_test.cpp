@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "support/canvas.h"
 #include "surface/Renderer.h"
 
 namespace {
@@ -68,28 +69,9 @@ std::vector<std::uint32_t> Array(const std::uint32_t* p, const CRenderer& r) {
     return std::vector<std::uint32_t>(p, p + r.m_nWidth * r.m_nHeight);
 }
 
-// A memory DC with a 32-bpp top-down DIB section selected, cleared to a sentinel.
-struct Canvas {
-    static constexpr std::uint32_t kSentinel = 0x00ABCDEF;
-    HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP bitmap = nullptr;
-    std::uint32_t* bits = nullptr;
-    int width, height;
-    Canvas(int w, int h) : width(w), height(h) {
-        BITMAPINFO bmi{};
-        bmi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-        void* p = nullptr;
-        bitmap = CreateDIBSection(dc, &bmi, DIB_RGB_COLORS, &p, nullptr, 0);
-        bits = static_cast<std::uint32_t*>(p);
-        SelectObject(dc, bitmap);
-        std::fill_n(bits, w * h, kSentinel);
-    }
-    ~Canvas() {
-        DeleteDC(dc);
-        DeleteObject(bitmap);
-    }
-    std::uint32_t At(int x, int y) const { return bits[y * width + x]; }
-};
+using testing_support::Canvas;
+// What a canvas holds where nothing was drawn.
+constexpr std::uint32_t kSentinel = 0x00ABCDEF;
 
 TEST(Renderer, BuildGivesTheSameWordsFromEveryDepth) {
     const int w = 11, h = 4; // rows that need padding at every depth below 32
@@ -122,20 +104,20 @@ TEST(Renderer, PresentDrawsTheOutputMirroredAtTheOrigin) {
     renderer.Build(image, nullptr);
     for (int k = 0; k < 15; ++k)
         renderer.m_pOutput[k] = 0x010000u * k + 7; // distinct from the source, which is never drawn
-    Canvas canvas(9, 6);
+    Canvas canvas(9, 6, kSentinel);
     EXPECT_EQ(renderer.Present(POINT{3, 2}, canvas.dc), 3);
     for (int y = 0; y < 6; ++y)
         for (int x = 0; x < 9; ++x) {
             const bool inside = x >= 3 && x < 8 && y >= 2 && y < 5;
             // Array row r is drawn on line 2 + (3 - 1 - r).
             const std::uint32_t expected =
-                inside ? renderer.m_pOutput[(4 - y) * 5 + (x - 3)] : Canvas::kSentinel;
+                inside ? renderer.m_pOutput[(4 - y) * 5 + (x - 3)] : kSentinel;
             EXPECT_EQ(canvas.At(x, y), expected) << x << ", " << y;
         }
 }
 
 TEST(Renderer, NothingIsDrawnWithoutASurface) {
-    Canvas canvas(4, 4);
+    Canvas canvas(4, 4, kSentinel);
     CRenderer never;
     EXPECT_EQ(never.Present(POINT{0, 0}, canvas.dc), 0);
 
@@ -147,7 +129,7 @@ TEST(Renderer, NothingIsDrawnWithoutASurface) {
     EXPECT_EQ(zero.m_pOutput, nullptr);
     EXPECT_EQ(zero.Present(POINT{0, 0}, canvas.dc), 0);
     EXPECT_EQ(std::vector<std::uint32_t>(canvas.bits, canvas.bits + 16),
-              std::vector<std::uint32_t>(16, Canvas::kSentinel));
+              std::vector<std::uint32_t>(16, kSentinel));
 }
 
 TEST(Renderer, RebuildAtAnotherSizeReleasesTheOldSurface) {
