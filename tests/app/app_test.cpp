@@ -12,6 +12,7 @@
 #include "MainDlg.h"
 #include "atl/Image.h"
 #include "surface/ImagePixelReader.h"
+#include "support/window_class.h"
 #include "win32/dialog.h"
 #include "win32/gdi.h"
 #include "win32/resources.h"
@@ -24,15 +25,8 @@ class Driver {
 public:
     using Step = std::function<bool()>;
     explicit Driver(std::vector<Step> steps) : m_steps(std::move(steps)) {
-        static bool registered = false;
-        if (!registered) {
-            WNDCLASSEXW wc{};
-            wc.cbSize = sizeof wc;
-            wc.lpfnWndProc = Proc;
-            wc.lpszClassName = L"AppTestDriver";
-            RegisterClassExW(&wc);
-            registered = true;
-        }
+        [[maybe_unused]] static const bool registered =
+            testing_support::RegisterTestClass(L"AppTestDriver", Proc);
         s_current = this;
         m_hWnd = CreateWindowExW(0, L"AppTestDriver", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr,
                                  nullptr);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "support/window_class.h"
 #include "win32/dialog.h"
 
 namespace testing_support {
@@ -85,15 +86,7 @@ struct PlainWindow {
         return DefWindowProcW(hwnd, msg, wParam, lParam);
     }
     PlainWindow(int x = 100, int y = 100, int width = 400, int height = 300) {
-        static bool registered = false;
-        if (!registered) {
-            WNDCLASSEXW wc{};
-            wc.cbSize = sizeof wc;
-            wc.lpfnWndProc = Proc;
-            wc.lpszClassName = L"DialogTestPlain";
-            RegisterClassExW(&wc);
-            registered = true;
-        }
+        [[maybe_unused]] static const bool registered = RegisterTestClass(L"DialogTestPlain", Proc);
         hwnd = CreateWindowExW(0, L"DialogTestPlain", L"Plain", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, x, y,
                                width, height, nullptr, nullptr, nullptr, nullptr);
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));

@@ -266,15 +266,7 @@ TEST(Dialog, ResultsOfTheDialogProcedure) {
 
 TEST(Dialog, DefaultLookFollowsTheFocusAndFocusComesBack) {
     // A focusable control that is not a push button, to see the template's default come back.
-    static bool registered = false;
-    if (!registered) {
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = DefWindowProcW;
-        wc.lpszClassName = L"DialogTestField";
-        RegisterClassExW(&wc);
-        registered = true;
-    }
+    [[maybe_unused]] static const bool registered = RegisterTestClass(L"DialogTestField", DefWindowProcW);
     DialogLayout layout = ThreeButtons();
     layout.items.push_back(
         {WS_CHILD | WS_VISIBLE | WS_TABSTOP, 7, 7, 100, 12, 200, 0, L"", L"DialogTestField"});

@@ -4,19 +4,14 @@
 
 #include <vector>
 
+#include "support/window_class.h"
 #include "win32/user.h"
 
 namespace {
 
 HWND MessageWindow() {
-    static bool registered = false;
-    if (!registered) {
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = DefWindowProcW;
-        wc.lpszClassName = L"HandleProbe";
-        registered = RegisterClassExW(&wc) != 0;
-    }
+    [[maybe_unused]] static const bool registered =
+        testing_support::RegisterTestClass(L"HandleProbe", DefWindowProcW);
     return CreateWindowExW(0, L"HandleProbe", L"probe", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr,
                            nullptr);
 }
