@@ -18,19 +18,23 @@ protected:
     ~CMessageMap() = default; // owned through the window classes, never deleted through a map
 };
 
+// The opening of a map's body, after its function's signature; END_MSG_MAP closes it.
+#define ONDAVEL_MSG_MAP_BODY_BEGIN()                                                                         \
+    BOOL bHandled = TRUE;                                                                                    \
+    (void)hWnd;                                                                                              \
+    (void)uMsg;                                                                                              \
+    (void)wParam;                                                                                            \
+    (void)lParam;                                                                                            \
+    (void)lResult;                                                                                           \
+    (void)bHandled;                                                                                          \
+    switch (dwMsgMapID) {                                                                                    \
+    case 0:
+
 #define BEGIN_MSG_MAP(theClass)                                                                              \
 public:                                                                                                      \
     BOOL ProcessWindowMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lResult,          \
                               DWORD dwMsgMapID = 0) override {                                               \
-        BOOL bHandled = TRUE;                                                                                \
-        (void)hWnd;                                                                                          \
-        (void)uMsg;                                                                                          \
-        (void)wParam;                                                                                        \
-        (void)lParam;                                                                                        \
-        (void)lResult;                                                                                       \
-        (void)bHandled;                                                                                      \
-        switch (dwMsgMapID) {                                                                                \
-        case 0:
+        ONDAVEL_MSG_MAP_BODY_BEGIN()
 
 #define ALT_MSG_MAP(msgMapID)                                                                                \
     break;                                                                                                   \

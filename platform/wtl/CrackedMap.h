@@ -31,15 +31,7 @@ public:                                                                         
     }                                                                                                        \
     BOOL ProcessWindowMessageCracked(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lResult,   \
                                      DWORD dwMsgMapID) {                                                     \
-        BOOL bHandled = TRUE;                                                                                \
-        (void)hWnd;                                                                                          \
-        (void)uMsg;                                                                                          \
-        (void)wParam;                                                                                        \
-        (void)lParam;                                                                                        \
-        (void)lResult;                                                                                       \
-        (void)bHandled;                                                                                      \
-        switch (dwMsgMapID) {                                                                                \
-        case 0:
+        ONDAVEL_MSG_MAP_BODY_BEGIN()
 
 #define MSG_WM_TIMER(func)                                                                                   \
     if (uMsg == WM_TIMER) {                                                                                  \
