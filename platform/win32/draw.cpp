@@ -20,14 +20,6 @@ std::uint32_t Mix(std::uint32_t dst, std::uint32_t src, float amount) {
     return out;
 }
 
-// The part of `rc` (DC coordinates) that lies inside the target's clip, in surface coordinates.
-RECT ToSurface(const DrawTarget& t, const RECT& rc) {
-    return RECT{std::max<LONG>(rc.left + t.origin.x, t.clip.left),
-                std::max<LONG>(rc.top + t.origin.y, t.clip.top),
-                std::min<LONG>(rc.right + t.origin.x, t.clip.right),
-                std::min<LONG>(rc.bottom + t.origin.y, t.clip.bottom)};
-}
-
 // Signed distance from (x, y) to the outline of a rounded rectangle centred at the origin.
 float RoundedDistance(float x, float y, float halfW, float halfH, float radius) {
     const float qx = std::fabs(x) - (halfW - radius), qy = std::fabs(y) - (halfH - radius);
@@ -39,13 +31,8 @@ float RoundedDistance(float x, float y, float halfW, float halfH, float radius) 
 
 void FillSolid(HDC hdc, const RECT& rc, COLORREF colour) {
     DrawTarget t;
-    if (!AcquireDrawTarget(hdc, t))
-        return;
-    const RECT s = ToSurface(t, rc);
-    const std::uint32_t word = PixelWord(colour);
-    for (LONG y = s.top; y < s.bottom; ++y)
-        std::fill_n(&t.At(s.left, y), std::max<LONG>(s.right - s.left, 0), word);
-    NoteDrawn(t, s);
+    if (AcquireDrawTarget(hdc, t))
+        FillDCRect(t, rc, PixelWord(colour));
 }
 
 void FrameTwoTone(HDC hdc, const RECT& rc, COLORREF topLeft, COLORREF bottomRight) {
@@ -61,7 +48,7 @@ void FillRoundedRect(HDC hdc, const RECT& rc, int radius, COLORREF fill, COLORRE
     DrawTarget t;
     if (!AcquireDrawTarget(hdc, t) || rc.right <= rc.left || rc.bottom <= rc.top)
         return;
-    const RECT s = ToSurface(t, rc);
+    const RECT s = t.ToSurface(rc);
     const float halfW = (rc.right - rc.left) / 2.0f, halfH = (rc.bottom - rc.top) / 2.0f;
     const float cx = rc.left + t.origin.x + halfW, cy = rc.top + t.origin.y + halfH;
     const float r = std::clamp(static_cast<float>(radius), 0.0f, std::min(halfW, halfH));
@@ -107,7 +94,7 @@ BOOL WINAPI DrawFocusRect(HDC hDC, const RECT* lprc) {
     const RECT& r = *lprc;
     if (r.right <= r.left || r.bottom <= r.top)
         return TRUE;
-    const RECT s = ToSurface(t, r);
+    const RECT s = t.ToSurface(r);
     auto invert = [&](LONG x, LONG y) {
         // Pixels alternate along the outline, counted from the rectangle's own corner.
         const LONG sx = x + t.origin.x, sy = y + t.origin.y;

@@ -150,6 +150,13 @@ void NoteDrawn(const DrawTarget& target, const RECT& rcSurface) {
         MarkWindowSurfaceChanged(target.window, rcSurface);
 }
 
+void FillDCRect(const DrawTarget& target, const RECT& rc, std::uint32_t word) {
+    const RECT s = target.ToSurface(rc);
+    for (LONG y = s.top; y < s.bottom; ++y)
+        std::fill_n(&target.At(s.left, y), std::max<LONG>(s.right - s.left, 0), word);
+    NoteDrawn(target, s);
+}
+
 } // namespace win32::detail
 
 using namespace win32::detail;
@@ -412,14 +419,7 @@ int WINAPI FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr) {
         return 0;
     if (br->hollow)
         return 1;
-    const LONG left = std::max<LONG>(lprc->left + t.origin.x, t.clip.left);
-    const LONG right = std::min<LONG>(lprc->right + t.origin.x, t.clip.right);
-    const LONG top = std::max<LONG>(lprc->top + t.origin.y, t.clip.top);
-    const LONG bottom = std::min<LONG>(lprc->bottom + t.origin.y, t.clip.bottom);
-    const std::uint32_t word = PixelWord(br->color);
-    for (LONG y = top; y < bottom; ++y)
-        std::fill_n(&t.At(left, y), std::max<LONG>(right - left, 0), word);
-    NoteDrawn(t, RECT{left, top, right, bottom});
+    FillDCRect(t, *lprc, PixelWord(br->color));
     return 1;
 }
 

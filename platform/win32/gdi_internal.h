@@ -2,6 +2,7 @@
 // direct pixel access for drawing code (text, controls), and the window manager's side of a window DC.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "win32/gdi.h"
@@ -17,6 +18,13 @@ struct DrawTarget {
     RECT clip{0, 0, 0, 0};           // surface coordinates, already inside the surface
     HWND window = nullptr;           // set for window DCs: what is drawn must be marked changed
     std::uint32_t& At(int x, int y) const { return pixels[y * pitch + x]; }
+    // The part of `rc` (DC coordinates) inside the clip, in surface coordinates; may be empty.
+    RECT ToSurface(const RECT& rc) const {
+        return RECT{std::max<LONG>(rc.left + origin.x, clip.left),
+                    std::max<LONG>(rc.top + origin.y, clip.top),
+                    std::min<LONG>(rc.right + origin.x, clip.right),
+                    std::min<LONG>(rc.bottom + origin.y, clip.bottom)};
+    }
 };
 
 // The pixel word of a colour.
@@ -28,6 +36,8 @@ inline std::uint32_t PixelWord(COLORREF c) {
 bool AcquireDrawTarget(HDC hdc, DrawTarget& target);
 // Tells the window manager that `rcSurface` (surface coordinates) of a window target changed.
 void NoteDrawn(const DrawTarget& target, const RECT& rcSurface);
+// Fills the visible part of `rc` (DC coordinates) with `word` and notes it drawn.
+void FillDCRect(const DrawTarget& target, const RECT& rc, std::uint32_t word);
 
 // Window DCs: created by GetDC/BeginPaint, deleted by ReleaseDC/EndPaint.
 HDC CreateWindowDC(HWND hwnd);

@@ -23,14 +23,7 @@ std::uint32_t Blend(std::uint32_t dst, std::uint32_t src, unsigned alpha) {
 
 // A rectangle in surface coordinates, intersected with the target's clip and an optional DC-space clip.
 RECT SurfaceClip(const DrawTarget& t, const RECT* dcClip) {
-    RECT r = t.clip;
-    if (dcClip) {
-        r.left = std::max<LONG>(r.left, dcClip->left + t.origin.x);
-        r.top = std::max<LONG>(r.top, dcClip->top + t.origin.y);
-        r.right = std::min<LONG>(r.right, dcClip->right + t.origin.x);
-        r.bottom = std::min<LONG>(r.bottom, dcClip->bottom + t.origin.y);
-    }
-    return r;
+    return dcClip ? t.ToSurface(*dcClip) : t.clip;
 }
 
 void Extend(RECT& drawn, const RECT& r) {
