@@ -28,8 +28,8 @@ void ForgetDialog(HWND hDlg) {
     auto it = States().find(Key(hDlg));
     if (it == States().end())
         return;
-    if (it->second->ownsFont)
-        DeleteObject(it->second->font);
+    if (it->second->ownedFont)
+        DeleteObject(it->second->ownedFont);
     States().erase(it);
 }
 
@@ -276,10 +276,8 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, const void* data, std::size_t 
     EnsureDialogClasses();
 
     auto state = std::make_unique<DialogState>();
-    if (t.hasFont) {
-        state->font = CreateTemplateFont(t);
-        state->ownsFont = state->font != nullptr;
-    }
+    if (t.hasFont)
+        state->font = state->ownedFont = CreateTemplateFont(t);
     state->units = BaseUnitsOf(state->font);
 
     const RECT rc = DialogRect(t, state->units, owner);
@@ -288,8 +286,8 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, const void* data, std::size_t 
         CreateWindowExW(t.exStyle, cls, t.caption.c_str(), t.style & ~DWORD(WS_VISIBLE), rc.left, rc.top,
                         rc.right - rc.left, rc.bottom - rc.top, owner, nullptr, instance, nullptr);
     if (!hDlg) {
-        if (state->ownsFont)
-            DeleteObject(state->font);
+        if (state->ownedFont)
+            DeleteObject(state->ownedFont);
         return nullptr;
     }
     HFONT font = state->font;

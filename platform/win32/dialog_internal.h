@@ -20,8 +20,8 @@ RECT DialogUnitsToPixels(const BaseUnits& units, const RECT& rc);
 
 // What the dialog manager keeps per dialog window, from creation to WM_NCDESTROY.
 struct DialogState {
-    HFONT font = nullptr;  // WM_SETFONT of the dialog
-    bool ownsFont = false; // created from the template: deleted with the dialog
+    HFONT font = nullptr;      // WM_SETFONT of the dialog
+    HFONT ownedFont = nullptr; // made from the template: deleted with the dialog, whatever WM_SETFONT says
     BaseUnits units;
     WORD defId = 0;           // DM_SETDEFID / the template's default push button
     HWND focusSave = nullptr; // the control that had the focus last

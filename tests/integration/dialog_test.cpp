@@ -7,6 +7,7 @@
 #include "dialog_harness.h"
 #include "dialog_test_ids.h"
 #include "dialog_test_support.h"
+#include "win32/gdi_text.h"
 #include "win32/input_inject.h"
 #include "win32/resources.h"
 
@@ -243,6 +244,21 @@ TEST(Dialog, EndDialogWhileInitialisingNeverShowsIt) {
     script.steps = {[](HWND) { ADD_FAILURE() << "the loop ran"; }};
     EXPECT_EQ(RunResource(IDD_TEST_THREE, script), 5);
     EXPECT_FALSE(visibleAtInit);
+}
+
+TEST(Dialog, TheTemplateFontGoesWithTheDialogAndAFontSetLaterStaysTheCallers) {
+    HFONT mine = CreateFontW(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"MS Shell Dlg");
+    HFONT fromTemplate = nullptr;
+    Script script;
+    script.onInit = [&](HWND hDlg) {
+        fromTemplate = reinterpret_cast<HFONT>(SendMessageW(hDlg, WM_GETFONT, 0, 0));
+        SendMessageW(hDlg, WM_SETFONT, reinterpret_cast<WPARAM>(mine), FALSE);
+        EndDialog(hDlg, 1);
+    };
+    EXPECT_EQ(RunResource(IDD_TEST_THREE, script), 1);
+    ASSERT_NE(fromTemplate, nullptr);
+    EXPECT_FALSE(DeleteObject(fromTemplate)); // already deleted with the dialog
+    EXPECT_TRUE(DeleteObject(mine));          // left alone: it was never the dialog's to delete
 }
 
 TEST(Dialog, ResultsOfTheDialogProcedure) {
