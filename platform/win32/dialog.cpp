@@ -37,12 +37,8 @@ bool IsPushButton(HWND hwnd) {
     return (SendMessageW(hwnd, WM_GETDLGCODE, 0, 0) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0;
 }
 
-// The control's own styles decide, so that this holds while the dialog itself is still hidden.
 bool CanTakeFocus(HWND hDlg, HWND control) {
-    if (!control || !IsWindow(control) || !IsChild(hDlg, control))
-        return false;
-    const auto style = static_cast<DWORD>(GetWindowLongPtrW(control, GWL_STYLE));
-    return (style & WS_VISIBLE) && !(style & WS_DISABLED);
+    return IsChild(hDlg, control) && IsUsableControl(control);
 }
 
 // Puts the focus back on the control that had it (the first tab stop if that one can no longer take
@@ -57,12 +53,6 @@ bool RestoreFocus(HWND hDlg, DialogState& state) {
         return false;
     SetDialogFocus(hDlg, target);
     return true;
-}
-
-void SaveFocus(HWND hDlg, DialogState& state) {
-    HWND focus = GetFocus();
-    if (focus && IsChild(hDlg, focus))
-        state.focusSave = focus;
 }
 
 LRESULT DefaultProcessing(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam, bool hasProc) {
@@ -101,7 +91,7 @@ LRESULT DefaultProcessing(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam, boo
         if (state) {
             if (LOWORD(wParam) == WA_INACTIVE)
                 SaveFocus(hDlg, *state);
-            else if (!(GetFocus() && IsChild(hDlg, GetFocus())) && !RestoreFocus(hDlg, *state))
+            else if (!IsChild(hDlg, GetFocus()) && !RestoreFocus(hDlg, *state))
                 SetFocus(hDlg); // as DefWindowProcW would: the keys go to the dialog itself
         }
         return 0;
@@ -170,8 +160,8 @@ HFONT CreateTemplateFont(const DialogTemplate& t) {
 
 // The dialog's window rectangle in screen coordinates (or its parent's client coordinates for a child).
 RECT DialogRect(const DialogTemplate& t, const BaseUnits& units, HWND owner) {
-    POINT origin{MulDiv(t.x, units.cx, 4), MulDiv(t.y, units.cy, 8)};
-    const int width = MulDiv(t.cx, units.cx, 4), height = MulDiv(t.cy, units.cy, 8);
+    POINT origin{units.X(t.x), units.Y(t.y)};
+    const int width = units.X(t.cx), height = units.Y(t.cy);
     if (!(t.style & WS_CHILD) && owner && !(t.style & DS_ABSALIGN))
         ClientToScreen(owner, &origin); // positions are relative to the owner's client area
     RECT rc{origin.x, origin.y, origin.x + width, origin.y + height};
@@ -195,8 +185,8 @@ bool CreateControls(HWND hDlg, HINSTANCE instance, const DialogTemplate& t, Dial
         if (cls.empty())
             return false;
         const std::wstring title = item.title.isOrdinal ? std::wstring() : item.title.name;
-        const int x = MulDiv(item.x, state.units.cx, 4), y = MulDiv(item.y, state.units.cy, 8);
-        const int width = MulDiv(item.cx, state.units.cx, 4), height = MulDiv(item.cy, state.units.cy, 8);
+        const int x = state.units.X(item.x), y = state.units.Y(item.y);
+        const int width = state.units.X(item.cx), height = state.units.Y(item.cy);
         void* creationData =
             item.creationData.empty() ? nullptr : const_cast<BYTE*>(item.creationData.data());
         HWND control = CreateWindowExW(
@@ -243,11 +233,21 @@ void SetDialogFocus(HWND hDlg, HWND control) {
     SetFocus(control);
 }
 
+void SaveFocus(HWND hDlg, DialogState& state) {
+    if (HWND focus = GetFocus(); IsChild(hDlg, focus))
+        state.focusSave = focus;
+}
+
+bool IsUsableControl(HWND control) {
+    const auto style = static_cast<DWORD>(GetWindowLongPtrW(control, GWL_STYLE));
+    return (style & WS_VISIBLE) && !(style & WS_DISABLED);
+}
+
 void UpdateDefaultButtonLook(HWND hDlg, HWND focus) {
     DialogState* state = DialogStateOf(hDlg);
     if (!state)
         return;
-    HWND target = (focus && IsChild(hDlg, focus) && IsPushButton(focus)) ? focus : nullptr;
+    HWND target = (IsChild(hDlg, focus) && IsPushButton(focus)) ? focus : nullptr;
     if (!target && state->defId) {
         HWND byId = GetDlgItem(hDlg, state->defId);
         target = byId && IsPushButton(byId) ? byId : nullptr;
@@ -320,8 +320,7 @@ void ShowDialog(HWND hDlg) {
     if (GetActiveWindow() != hDlg)
         SetActiveWindow(hDlg);
     DialogState* state = DialogStateOf(hDlg);
-    HWND focus = GetFocus();
-    if (state && !(focus && IsChild(hDlg, focus)))
+    if (state && !IsChild(hDlg, GetFocus()))
         RestoreFocus(hDlg, *state);
 }
 

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "win32/dialog.h"
+#include "win32/gdi_text.h"
 
 namespace win32::detail {
 
@@ -12,6 +13,8 @@ struct DialogTemplate;
 // Horizontal and vertical base units: pixels = DLU x cx / 4, DLU x cy / 8.
 struct BaseUnits {
     int cx = 0, cy = 0;
+    int X(int dlu) const { return MulDiv(dlu, cx, 4); }
+    int Y(int dlu) const { return MulDiv(dlu, cy, 8); }
 };
 // Base units of a font as Windows computes them: cx from the average width of "A".."Z" and "a".."z",
 // cy the font's height.
@@ -41,6 +44,11 @@ INT_PTR RunModalDialog(HINSTANCE instance, const void* data, std::size_t size, H
 
 // Gives a control of the dialog the focus and remembers it for when the dialog is activated again.
 void SetDialogFocus(HWND hDlg, HWND control);
+// Remembers the focus when it is on one of the dialog's controls.
+void SaveFocus(HWND hDlg, DialogState& state);
+// A control's own visibility and enabled state decide, so that this holds while the dialog itself is
+// still hidden (WM_INITDIALOG).
+bool IsUsableControl(HWND control);
 // Moves the default-button look: to `focus` when it is a push button of the dialog, else back to the
 // dialog's default id.
 void UpdateDefaultButtonLook(HWND hDlg, HWND focus);

@@ -19,11 +19,6 @@ bool Style(HWND hwnd, DWORD bits) {
     return (static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE)) & bits) != 0;
 }
 
-// A control's own visibility: while the dialog is still hidden (WM_INITDIALOG) its controls count.
-bool Usable(HWND hwnd) {
-    return Style(hwnd, WS_VISIBLE) && !Style(hwnd, WS_DISABLED);
-}
-
 // The next (or previous) control after `from` in `controls` that passes `accept`, wrapping around;
 // `from` itself when no other one does, null when none at all.
 template <typename Accept>
@@ -65,8 +60,9 @@ HWND NextInGroup(HWND hDlg, HWND from, bool previous) {
         ++last;
     const std::vector<HWND> group(all.begin() + static_cast<std::ptrdiff_t>(first),
                                   all.begin() + static_cast<std::ptrdiff_t>(last));
-    return Step(group, from, previous,
-                [](HWND c) { return Usable(c) && !(SendMessageW(c, WM_GETDLGCODE, 0, 0) & DLGC_STATIC); });
+    return Step(group, from, previous, [](HWND c) {
+        return IsUsableControl(c) && !(SendMessageW(c, WM_GETDLGCODE, 0, 0) & DLGC_STATIC);
+    });
 }
 
 void Command(HWND hDlg, int id) {
@@ -79,7 +75,7 @@ void Command(HWND hDlg, int id) {
 // Enter: the focused push button if it has the default look, else the dialog's default id (IDOK when
 // it has none).
 void PressDefault(HWND hDlg, HWND focus, LRESULT code) {
-    if (focus && IsChild(hDlg, focus) && (code & DLGC_DEFPUSHBUTTON)) {
+    if (IsChild(hDlg, focus) && (code & DLGC_DEFPUSHBUTTON)) {
         Command(hDlg, GetDlgCtrlID(focus));
         return;
     }
@@ -97,7 +93,7 @@ bool HandleKey(HWND hDlg, const MSG& msg) {
     case VK_TAB: {
         if (code & DLGC_WANTTAB)
             return false;
-        HWND next = GetNextDlgTabItem(hDlg, focus && IsChild(hDlg, focus) ? focus : nullptr,
+        HWND next = GetNextDlgTabItem(hDlg, IsChild(hDlg, focus) ? focus : nullptr,
                                       GetKeyState(VK_SHIFT) < 0 ? TRUE : FALSE);
         if (next)
             SetDialogFocus(hDlg, next);
@@ -110,8 +106,8 @@ bool HandleKey(HWND hDlg, const MSG& msg) {
         if (code & DLGC_WANTARROWS)
             return false;
         const bool previous = msg.wParam == VK_LEFT || msg.wParam == VK_UP;
-        HWND next = focus && IsChild(hDlg, focus) ? NextInGroup(hDlg, focus, previous)
-                                                  : GetNextDlgTabItem(hDlg, nullptr, previous ? TRUE : FALSE);
+        HWND next = IsChild(hDlg, focus) ? NextInGroup(hDlg, focus, previous)
+                                         : GetNextDlgTabItem(hDlg, nullptr, previous ? TRUE : FALSE);
         if (next && next != focus)
             SetDialogFocus(hDlg, next);
         return true;
@@ -136,7 +132,7 @@ HWND WINAPI GetNextDlgTabItem(HWND hDlg, HWND hCtl, BOOL bPrevious) {
     if (!IsWindow(hDlg))
         return nullptr;
     return Step(Controls(hDlg), hCtl, bPrevious != FALSE,
-                [](HWND c) { return Style(c, WS_TABSTOP) && Usable(c); });
+                [](HWND c) { return Style(c, WS_TABSTOP) && IsUsableControl(c); });
 }
 
 BOOL WINAPI IsDialogMessageW(HWND hDlg, LPMSG lpMsg) {
@@ -156,10 +152,7 @@ BOOL WINAPI IsDialogMessageW(HWND hDlg, LPMSG lpMsg) {
     }
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
-    if (DialogState* state = DialogStateOf(hDlg)) {
-        HWND focus = GetFocus();
-        if (focus && IsChild(hDlg, focus))
-            state->focusSave = focus;
-    }
+    if (DialogState* state = DialogStateOf(hDlg))
+        SaveFocus(hDlg, *state);
     return TRUE;
 }

@@ -23,8 +23,7 @@ BaseUnits BaseUnitsOf(HFONT font) {
 }
 
 RECT DialogUnitsToPixels(const BaseUnits& units, const RECT& rc) {
-    return RECT{MulDiv(rc.left, units.cx, 4), MulDiv(rc.top, units.cy, 8), MulDiv(rc.right, units.cx, 4),
-                MulDiv(rc.bottom, units.cy, 8)};
+    return RECT{units.X(rc.left), units.Y(rc.top), units.X(rc.right), units.Y(rc.bottom)};
 }
 
 } // namespace win32::detail
