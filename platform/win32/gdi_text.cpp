@@ -100,6 +100,17 @@ LOGFONTW MakeLogFont(LONG height, LONG weight, const WCHAR* face) {
     return lf;
 }
 
+// The font a DC draws with: its selected one, or the system font when it has none (or a deleted one).
+// Null for a handle that is not a DC.
+const Font* FontOfDC(HDC hdc) {
+    DCTextState* state = TextStateOf(hdc);
+    if (!state)
+        return nullptr;
+    if (const Font* f = FindFont(state->font))
+        return f;
+    return FindFont(static_cast<HFONT>(StockFont(SYSTEM_FONT)));
+}
+
 } // namespace
 
 HGDIOBJ StockFont(int index) {
@@ -131,21 +142,9 @@ backend::FontFace* FaceOfFont(HFONT font) {
     return f ? f->face : nullptr;
 }
 
-bool LogFontOf(HFONT font, LOGFONTW& lf) {
-    Font* f = FindFont(font);
-    if (!f)
-        return false;
-    lf = f->lf;
-    return true;
-}
-
 backend::FontFace* FaceOfDC(HDC hdc) {
-    DCTextState* state = TextStateOf(hdc);
-    if (!state)
-        return nullptr;
-    if (backend::FontFace* face = FaceOfFont(state->font))
-        return face;
-    return FaceOfFont(static_cast<HFONT>(StockFont(SYSTEM_FONT)));
+    const Font* f = FontOfDC(hdc);
+    return f ? f->face : nullptr;
 }
 
 } // namespace win32::detail
@@ -180,13 +179,11 @@ HFONT WINAPI CreateFontW(int cHeight, int cWidth, int cEscapement, int cOrientat
 }
 
 BOOL WINAPI GetTextMetricsW(HDC hdc, TEXTMETRICW* lptm) {
-    backend::FontFace* face = FaceOfDC(hdc);
-    if (!face || !lptm)
+    const Font* font = FontOfDC(hdc);
+    if (!font || !lptm)
         return FALSE;
-    LOGFONTW lf{};
-    if (!LogFontOf(TextStateOf(hdc)->font, lf))
-        LogFontOf(static_cast<HFONT>(StockFont(SYSTEM_FONT)), lf);
-    const backend::FontMetrics& m = backend::MetricsOf(face);
+    const LOGFONTW& lf = font->lf;
+    const backend::FontMetrics& m = backend::MetricsOf(font->face);
     *lptm = TEXTMETRICW{};
     lptm->tmHeight = m.height;
     lptm->tmAscent = m.ascent;

@@ -13,7 +13,5 @@ namespace win32::detail {
 backend::FontFace* FaceOfFont(HFONT font);
 // The face a DC draws with: its selected font, or the system font when it has none (or a deleted one).
 backend::FontFace* FaceOfDC(HDC hdc);
-// The logical font behind a handle; false for a stale or foreign handle.
-bool LogFontOf(HFONT font, LOGFONTW& lf);
 
 } // namespace win32::detail
