@@ -75,11 +75,11 @@ HBITMAP StockBitmap() {
     return t.stockBitmap;
 }
 
+} // namespace
+
 bool ValidDepth(int bpp) {
     return bpp == 1 || bpp == 4 || bpp == 8 || bpp == 16 || bpp == 24 || bpp == 32;
 }
-
-} // namespace
 
 bool GetDibInfo(HBITMAP hbm, DibInfo& info) {
     Bitmap* bm = FindBitmap(hbm);

@@ -79,5 +79,7 @@ struct DibInfo {
     int colorCount = 0;
 };
 bool GetDibInfo(HBITMAP hbm, DibInfo& info);
+// The depths a DIB section can have: 1, 4, 8, 16, 24 and 32 bits per pixel.
+bool ValidDepth(int bpp);
 
 } // namespace win32::detail

@@ -3,6 +3,7 @@
 #include <limits>
 #include <vector>
 
+#include "win32/gdi_internal.h"
 #include "win32/resources.h"
 #include "win32/resources_internal.h"
 
@@ -14,10 +15,9 @@ HBITMAP CreateBitmapFromResource(const std::uint8_t* data, std::size_t size) {
         return nullptr;
     std::memcpy(&h, data, sizeof h);
     const int bpp = h.biBitCount;
-    const bool depthOk = bpp == 1 || bpp == 4 || bpp == 8 || bpp == 16 || bpp == 24 || bpp == 32;
     const bool bitfields = h.biCompression == BI_BITFIELDS && (bpp == 16 || bpp == 32);
     if (h.biSize < sizeof h || h.biSize > size || h.biWidth <= 0 || h.biHeight == 0 ||
-        h.biHeight == std::numeric_limits<LONG>::min() || h.biPlanes != 1 || !depthOk ||
+        h.biHeight == std::numeric_limits<LONG>::min() || h.biPlanes != 1 || !ValidDepth(bpp) ||
         (h.biCompression != BI_RGB && !bitfields) || (bitfields && h.biSize != sizeof h && h.biSize < 52))
         return nullptr;
     // What follows the header: three masks (BI_BITFIELDS with a plain header), then the colour table:

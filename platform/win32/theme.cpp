@@ -4,6 +4,7 @@
 #include <string>
 
 #include "win32/resources.h"
+#include "win32/styles.h"
 
 namespace win32::detail {
 namespace {
@@ -36,7 +37,7 @@ std::string_view Attribute(std::string_view element, std::string_view name) {
 
 bool ManifestAsksForThemes() {
     HMODULE module = GetModuleHandleW(nullptr);
-    HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));
+    HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(CREATEPROCESS_MANIFEST_RESOURCE_ID), RT_MANIFEST);
     if (!found)
         return false;
     const char* text = static_cast<const char*>(LockResource(LoadResource(module, found)));
