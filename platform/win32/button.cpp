@@ -62,8 +62,7 @@ void SetHot(HWND hwnd, ButtonState& s, bool hot) {
         return;
     s.hot = hot;
     if (hot) {
-        if (g_hot && g_hot != hwnd && IsWindow(g_hot))
-            SendMessageW(g_hot, WM_MOUSELEAVE, 0, 0);
+        TrackButtonHover(hwnd);
         g_hot = hwnd;
     } else if (g_hot == hwnd) {
         g_hot = nullptr;
@@ -78,8 +77,7 @@ void Paint(HWND hwnd, ButtonState& s) {
         return;
     RECT rc;
     GetClientRect(hwnd, &rc);
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
+    const std::wstring text = WindowText(hwnd);
     ButtonLook look;
     look.pushed = s.Pushed();
     look.focused = s.focused;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "win32/dialog.h"
 #include "win32/gdi_text.h"
@@ -55,5 +56,12 @@ void UpdateDefaultButtonLook(HWND hDlg, HWND focus);
 
 // Registers "#32770", "Button" and "Static" once.
 void EnsureDialogClasses();
+
+// A window's whole text, for the controls that paint it.
+inline std::wstring WindowText(HWND hwnd) {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
 
 } // namespace win32::detail

@@ -2,7 +2,7 @@
 // background its parent gives through WM_CTLCOLORSTATIC (the dialog face). Takes no focus.
 #include <string>
 
-#include "win32/dialog.h"
+#include "win32/dialog_internal.h"
 #include "win32/gdi_text.h"
 #include "win32/static_internal.h"
 
@@ -28,8 +28,7 @@ void Paint(HWND hwnd) {
         SetTextColor(hdc, GetSysColor(COLOR_GRAYTEXT));
     SetBkMode(hdc, TRANSPARENT);
 
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
+    const std::wstring text = WindowText(hwnd);
     const DWORD style = static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE));
     UINT format = DT_WORDBREAK;
     if ((style & 0x1F) == SS_CENTER)
