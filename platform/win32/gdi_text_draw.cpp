@@ -7,6 +7,7 @@
 #include "backend/Fonts.h"
 #include "win32/gdi_internal.h"
 #include "win32/gdi_text_internal.h"
+#include "win32/rect_internal.h"
 
 namespace win32::detail {
 namespace {
@@ -26,28 +27,12 @@ RECT SurfaceClip(const DrawTarget& t, const RECT* dcClip) {
     return dcClip ? t.ToSurface(*dcClip) : t.clip;
 }
 
-void Extend(RECT& drawn, const RECT& r) {
-    if (r.right <= r.left || r.bottom <= r.top)
-        return;
-    if (drawn.right <= drawn.left) {
-        drawn = r;
-        return;
-    }
-    drawn.left = std::min(drawn.left, r.left);
-    drawn.top = std::min(drawn.top, r.top);
-    drawn.right = std::max(drawn.right, r.right);
-    drawn.bottom = std::max(drawn.bottom, r.bottom);
-}
-
-void FillSurface(const DrawTarget& t, const RECT& clip, RECT r, std::uint32_t word, RECT& drawn) {
-    r.left = std::max(r.left, clip.left);
-    r.top = std::max(r.top, clip.top);
-    r.right = std::min(r.right, clip.right);
-    r.bottom = std::min(r.bottom, clip.bottom);
+void FillSurface(const DrawTarget& t, const RECT& clip, const RECT& area, std::uint32_t word, RECT& drawn) {
+    const RECT r = Intersect(area, clip);
     for (LONG y = r.top; y < r.bottom; ++y)
         for (LONG x = r.left; x < r.right; ++x)
             t.At(x, y) = word;
-    Extend(drawn, r);
+    drawn = Union(drawn, r);
 }
 
 // One line of text with its top-left corner at DC point (x, y). `underline` is the index of a character
@@ -72,7 +57,7 @@ void DrawLine(const DrawTarget& t, const RECT& clip, backend::FontFace* face, in
                 if (const unsigned a = row[px - sx])
                     t.At(px, py) = a == 255 ? ink : Blend(t.At(px, py), ink, a);
         }
-        Extend(drawn, RECT{x0, y0, x1, y1});
+        drawn = Union(drawn, RECT{x0, y0, x1, y1});
     }
     if (underline >= 0 && static_cast<std::size_t>(underline) < length) {
         const int u0 = backend::TextWidth(face, text, static_cast<std::size_t>(underline));

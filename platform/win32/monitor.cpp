@@ -5,6 +5,7 @@
 
 #include "backend/Screen.h"
 #include "win32/HandleTable.h"
+#include "win32/rect_internal.h"
 #include "win32/window_internal.h"
 
 using namespace win32::detail;
@@ -39,9 +40,7 @@ HMONITOR FromRect(const RECT& r, DWORD flags) {
         RECT b, u;
         if (!backend::GetDisplayBounds(i, b, u))
             continue;
-        const RECT x{std::max(b.left, r.left), std::max(b.top, r.top), std::min(b.right, r.right),
-                     std::min(b.bottom, r.bottom)};
-        if (const std::int64_t a = Area(x); a > bestArea) {
+        if (const std::int64_t a = Area(Intersect(b, r)); a > bestArea) {
             bestArea = a;
             best = i;
         }

@@ -5,29 +5,11 @@
 
 #include "win32/gdi_internal.h"
 #include "win32/paint_internal.h"
+#include "win32/rect_internal.h"
 #include "win32/window_internal.h"
 
 namespace win32::detail {
 namespace {
-
-bool Empty(const RECT& r) {
-    return r.right <= r.left || r.bottom <= r.top;
-}
-
-RECT Intersect(const RECT& a, const RECT& b) {
-    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-           std::min(a.bottom, b.bottom)};
-    return Empty(r) ? RECT{0, 0, 0, 0} : r;
-}
-
-RECT Union(const RECT& a, const RECT& b) {
-    if (Empty(a))
-        return b;
-    if (Empty(b))
-        return a;
-    return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-                std::max(a.bottom, b.bottom)};
-}
 
 // `area` is in the window's client coordinates.
 void InvalidateArea(HWND hwnd, const RECT& area, bool erase) {

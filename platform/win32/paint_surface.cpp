@@ -6,26 +6,13 @@
 #include "backend/Screen.h"
 #include "win32/gdi_internal.h"
 #include "win32/paint_internal.h"
+#include "win32/rect_internal.h"
 #include "win32/window_internal.h"
 
 namespace win32::detail {
 namespace {
 
 constexpr std::size_t kMaxChangedRects = 8;
-
-bool Empty(const RECT& r) {
-    return r.right <= r.left || r.bottom <= r.top;
-}
-
-RECT Intersect(const RECT& a, const RECT& b) {
-    return RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-                std::min(a.bottom, b.bottom)};
-}
-
-RECT Union(const RECT& a, const RECT& b) {
-    return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-                std::max(a.bottom, b.bottom)};
-}
 
 bool Touch(const RECT& a, const RECT& b) {
     return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
@@ -84,8 +71,6 @@ bool ResolveWindowSurface(HWND hwnd, WindowSurface& surface) {
     if (!backend::GetScreenPixels(cur->screen, px))
         return false;
     clip = Intersect(clip, RECT{0, 0, px.width, px.height});
-    if (Empty(clip))
-        clip = {0, 0, 0, 0};
     surface.pixels = px.pixels;
     surface.pitch = px.pitch;
     surface.width = px.width;

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "win32/rect_internal.h"
 #include "win32/user.h"
+
+using win32::detail::Empty;
 
 namespace {
 LONG Wrap(std::int64_t v) {
     return static_cast<LONG>(static_cast<std::uint32_t>(v));
-}
-bool Empty(const RECT& r) {
-    return r.right <= r.left || r.bottom <= r.top;
 }
 } // namespace
 
@@ -53,32 +53,16 @@ BOOL WINAPI IsRectEmpty(const RECT* lprc) {
 BOOL WINAPI IntersectRect(LPRECT lprcDst, const RECT* lprcSrc1, const RECT* lprcSrc2) {
     if (!lprcDst || !lprcSrc1 || !lprcSrc2)
         return FALSE;
-    const RECT r{std::max(lprcSrc1->left, lprcSrc2->left), std::max(lprcSrc1->top, lprcSrc2->top),
-                 std::min(lprcSrc1->right, lprcSrc2->right), std::min(lprcSrc1->bottom, lprcSrc2->bottom)};
-    if (Empty(*lprcSrc1) || Empty(*lprcSrc2) || Empty(r)) {
-        SetRectEmpty(lprcDst);
-        return FALSE;
-    }
-    *lprcDst = r;
-    return TRUE;
+    *lprcDst = win32::detail::Intersect(*lprcSrc1, *lprcSrc2);
+    return !Empty(*lprcDst);
 }
 
 // Empty rectangles take no part; the union of two empty ones is empty and FALSE.
 BOOL WINAPI UnionRect(LPRECT lprcDst, const RECT* lprcSrc1, const RECT* lprcSrc2) {
     if (!lprcDst || !lprcSrc1 || !lprcSrc2)
         return FALSE;
-    const bool e1 = Empty(*lprcSrc1), e2 = Empty(*lprcSrc2);
-    if (e1 && e2) {
-        SetRectEmpty(lprcDst);
-        return FALSE;
-    }
-    if (e1 || e2) {
-        *lprcDst = e1 ? *lprcSrc2 : *lprcSrc1;
-        return TRUE;
-    }
-    *lprcDst = {std::min(lprcSrc1->left, lprcSrc2->left), std::min(lprcSrc1->top, lprcSrc2->top),
-                std::max(lprcSrc1->right, lprcSrc2->right), std::max(lprcSrc1->bottom, lprcSrc2->bottom)};
-    return TRUE;
+    *lprcDst = win32::detail::Union(*lprcSrc1, *lprcSrc2);
+    return !Empty(*lprcDst);
 }
 
 BOOL WINAPI CopyRect(LPRECT lprcDst, const RECT* lprcSrc) {
