@@ -5,12 +5,6 @@
 namespace win32::detail {
 namespace {
 
-void MoveToTop(HWND hwnd) {
-    auto& list = U().topLevel;
-    std::erase(list, hwnd);
-    list.insert(list.begin(), hwnd);
-}
-
 bool CanTakeActivation(const Window& w) {
     return !w.IsChildWindow() && !w.messageOnly && !w.destroying && (w.style & WS_VISIBLE) &&
            !(w.style & WS_DISABLED);
@@ -38,7 +32,7 @@ HWND Activate(HWND hwnd) {
     u.active = w ? hwnd : nullptr;
     if (!w)
         return old;
-    MoveToTop(hwnd);
+    Restack(hwnd, HWND_TOP);
     if (w->style & WS_VISIBLE)
         backend::FocusScreenWindow(w->screen);
     const BOOL minimized = (w->style & WS_MINIMIZE) ? TRUE : FALSE;

@@ -14,11 +14,14 @@ struct Node {
     std::vector<Node> children;
 };
 
+// The window and its descendants as they are now, each marked as going.
 Node Collect(HWND hwnd) {
     Node n{hwnd, {}};
-    if (Window* w = FindWnd(hwnd))
+    if (Window* w = FindWnd(hwnd)) {
+        w->destroying = true;
         for (HWND c : w->children)
             n.children.push_back(Collect(c));
+    }
     return n;
 }
 
@@ -36,10 +39,6 @@ void SendNcDestroy(const Node& n) {
         FinishDestroy(n.hwnd);
 }
 
-void Unlink(std::vector<HWND>& list, HWND hwnd) {
-    list.erase(std::remove(list.begin(), list.end(), hwnd), list.end());
-}
-
 } // namespace
 
 void FinishDestroy(HWND hwnd) {
@@ -48,12 +47,7 @@ void FinishDestroy(HWND hwnd) {
     Window* w = FindWnd(hwnd);
     if (!w)
         return;
-    if (w->IsChildWindow()) {
-        if (Window* p = FindWnd(w->parent))
-            Unlink(p->children, hwnd);
-    } else {
-        Unlink(u.topLevel, hwnd);
-    }
+    std::erase(SiblingsOf(*w), hwnd);
     // Children still listed (created during WM_DESTROY) would be orphans: they go too.
     const std::vector<HWND> late = w->children;
     for (HWND c : late)
@@ -110,7 +104,6 @@ BOOL WINAPI DestroyWindow(HWND hWnd) {
     if (u.focus && InTree(hWnd, u.focus))
         u.focus = nullptr;
 
-    ForEachInTree(hWnd, [](HWND h) { FindWnd(h)->destroying = true; });
     const Node tree = Collect(hWnd);
     SendDestroy(tree);
     SendNcDestroy(tree);

@@ -6,18 +6,13 @@
 #include "win32/window_geometry_internal.h"
 
 namespace win32::detail {
-namespace {
 
 void Restack(HWND hwnd, HWND after) {
-    Window* w = FindWnd(hwnd);
-    Window* p = w->IsChildWindow() ? FindWnd(w->parent) : nullptr;
-    std::vector<HWND>& list = p ? p->children : U().topLevel;
+    std::vector<HWND>& list = SiblingsOf(*FindWnd(hwnd));
     std::erase(list, hwnd);
     auto at = std::find(list.begin(), list.end(), after);
     list.insert(after == HWND_TOP || at == list.end() ? list.begin() : at + 1, hwnd);
 }
-
-} // namespace
 
 void NoteScreenMoved(HWND topLevel, int x, int y) {
     Window* w = FindWnd(topLevel);

@@ -83,7 +83,11 @@ bool InTree(HWND root, HWND hwnd); // hwnd is root or one of its descendants
 bool ShownChain(const Window& w);  // WS_VISIBLE on the window and every ancestor
 POINT ClientOriginOnScreen(const Window& w);
 HWND TopLevelOfScreen(std::uint32_t screen);
-template <typename Fn> void ForEachInTree(HWND root, Fn&& fn); // pre-order: the window, then children
+// The list a window is stacked in, topmost first: its parent's children, or the top-level windows.
+std::vector<HWND>& SiblingsOf(const Window& w);
+// Moves a window in its stacking list to just below `after`, or to the top for HWND_TOP or a window
+// that is not a sibling.
+void Restack(HWND hwnd, HWND after);
 
 // Makes the window shown or hidden, with what follows for painting and activation (no WM_SHOWWINDOW).
 void SetShown(HWND hwnd, bool shown);
@@ -93,15 +97,5 @@ void InvalidateTree(HWND hwnd);
 HWND Activate(HWND hwnd);
 // After `gone` stops being able to be active: activates its owner or the topmost other candidate.
 void ActivateAnother(HWND gone);
-
-template <typename Fn> void ForEachInTree(HWND root, Fn&& fn) {
-    Window* w = FindWnd(root);
-    if (!w)
-        return;
-    const std::vector<HWND> children = w->children;
-    fn(root);
-    for (HWND c : children)
-        ForEachInTree(c, fn);
-}
 
 } // namespace win32::detail

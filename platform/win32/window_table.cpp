@@ -25,6 +25,11 @@ HWND RootOf(HWND hwnd) {
     return w ? w->handle : nullptr;
 }
 
+std::vector<HWND>& SiblingsOf(const Window& w) {
+    Window* p = w.IsChildWindow() ? FindWnd(w.parent) : nullptr;
+    return p ? p->children : U().topLevel;
+}
+
 bool InTree(HWND root, HWND hwnd) {
     for (Window* w = FindWnd(hwnd); w; w = w->IsChildWindow() ? FindWnd(w->parent) : nullptr)
         if (w->handle == root)

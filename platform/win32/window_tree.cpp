@@ -51,10 +51,9 @@ HWND WINAPI GetWindow(HWND hWnd, UINT uCmd) {
         return w->IsChildWindow() ? nullptr : w->owner;
     if (uCmd == GW_CHILD)
         return w->children.empty() ? nullptr : w->children.front();
-    Window* p = w->IsChildWindow() ? FindWnd(w->parent) : nullptr;
-    const std::vector<HWND>& siblings = p ? p->children : U().topLevel;
+    const std::vector<HWND>& siblings = SiblingsOf(*w);
     auto it = std::find(siblings.begin(), siblings.end(), hWnd);
-    if (siblings.empty() || it == siblings.end())
+    if (it == siblings.end())
         return nullptr;
     switch (uCmd) {
     case GW_HWNDFIRST:
