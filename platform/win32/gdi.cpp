@@ -127,8 +127,7 @@ bool AcquireDrawTarget(HDC hdc, DrawTarget& target) {
         target.width = s.width;
         target.height = s.height;
         target.origin = s.clientOrigin;
-        target.clip = {std::max<LONG>(s.clip.left, 0), std::max<LONG>(s.clip.top, 0),
-                       std::min<LONG>(s.clip.right, s.width), std::min<LONG>(s.clip.bottom, s.height)};
+        target.clip = s.clip;
         target.window = dc->window;
         return true;
     }

@@ -10,12 +10,11 @@
 #include "win32/HandleTable.h"
 #include "win32/resources.h"
 #include "win32/resources_internal.h"
+#include "win32/user.h"
 
 namespace win32::detail {
 namespace {
 
-// The system's icon sizes (SM_CXICON, SM_CXSMICON) at the usual settings.
-constexpr int kLargeIconSize = 32;
 constexpr int kMaxIconSide = 256;
 
 struct Icon {
@@ -207,7 +206,7 @@ HICON LoadIconFromGroup(WORD id, int cx, int cy, UINT flags) {
     // Without a size the default size is asked for, and without LR_DEFAULTSIZE the chosen image keeps
     // its own size.
     const bool keepSize = cx == 0 && cy == 0 && !(flags & LR_DEFAULTSIZE);
-    const int wantX = cx ? cx : kLargeIconSize, wantY = cy ? cy : kLargeIconSize;
+    const int wantX = cx ? cx : GetSystemMetrics(SM_CXICON), wantY = cy ? cy : GetSystemMetrics(SM_CYICON);
     const GroupEntry& chosen = Choose(entries, wantX, wantY);
     const ResourceEntry* e = EntryOf(FindResourceW(ModuleHandle(), MAKEINTRESOURCEW(chosen.id), RT_ICON));
     if (!e)

@@ -47,10 +47,8 @@ bool TakeFrom(std::deque<MSG>& queue, const MessageFilter& f, bool remove, MSG& 
 }
 
 bool InputWaiting(const MessageFilter& f) {
-    for (const MSG& m : Q().input)
-        if (f.Takes(m.hwnd, m.message))
-            return true;
-    return false;
+    MSG ignored;
+    return TakeFrom(Q().input, f, false, ignored);
 }
 
 // Converts SDL events until a message the filter takes is queued or no event is left. One at a time,
