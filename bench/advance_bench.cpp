@@ -68,19 +68,14 @@ void BM_AdvancePortable(benchmark::State& state) {
     Scene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     const water::RowKernels& kernels = water::PortableKernels();
     CWaterEffect& water = scene.water;
-    const auto w = static_cast<std::uint32_t>(water.m_nWidth),
-               n = w * static_cast<std::uint32_t>(water.m_nHeight);
     auto* h0 = reinterpret_cast<std::uint32_t*>(water.m_pHeight0);
     auto* h1 = reinterpret_cast<std::uint32_t*>(water.m_pHeight1);
     for (auto _ : state) {
         scene.Rain();
-        for (std::uint32_t row = w; row + w < n; row += w)
-            kernels.refractRow(h0, water.m_pSource, water.m_pOutput, row + 1, water.m_nWidth - 2, w, n);
+        kernels.RefractField(h0, water.m_pSource, water.m_pOutput, water.m_nWidth, water.m_nHeight);
         std::uint32_t* t = water.m_nPage == 0 ? h0 : h1;
         const std::uint32_t* s = water.m_nPage == 0 ? h1 : h0;
-        for (std::uint32_t row = w; row + w < n; row += w)
-            kernels.waveRow(t + row + 1, s + row - w + 1, s + row + 1, s + row + w + 1, water.m_nWidth - 2,
-                            water.m_nDampShift);
+        kernels.WaveField(t, s, water.m_nWidth, water.m_nHeight, water.m_nDampShift);
         water.m_nPage = 1 - water.m_nPage;
         benchmark::ClobberMemory();
     }

@@ -99,6 +99,23 @@ WIDE void RefractRowWide(const std::uint32_t* h, const std::uint32_t* src, std::
 
 } // namespace
 
+void RowKernels::WaveField(std::uint32_t* t, const std::uint32_t* s, int width, int height, int shift) const {
+    if (width < 3 || height < 3)
+        return;
+    const std::ptrdiff_t w = width;
+    for (std::ptrdiff_t row = w; row < (height - 1) * w; row += w)
+        waveRow(t + row + 1, s + row - w + 1, s + row + 1, s + row + w + 1, width - 2, shift);
+}
+
+void RowKernels::RefractField(const std::uint32_t* h, const std::uint32_t* src, std::uint32_t* out, int width,
+                              int height) const {
+    if (width < 3 || height < 3)
+        return;
+    const auto w = static_cast<std::uint32_t>(width), n = w * static_cast<std::uint32_t>(height);
+    for (std::uint32_t row = w; row < n - w; row += w)
+        refractRow(h, src, out, row + 1, width - 2, w, n);
+}
+
 const RowKernels& PortableKernels() {
     static const RowKernels kernels{WaveRowPortable, RefractRowPortable};
     return kernels;

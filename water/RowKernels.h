@@ -19,6 +19,12 @@ struct RowKernels {
     // its value when the displaced index falls outside 1 .. n - 1.
     void (*refractRow)(const std::uint32_t* h, const std::uint32_t* src, std::uint32_t* out, std::uint32_t i0,
                        int count, std::uint32_t w, std::uint32_t n);
+
+    // The whole passes over a field `width` x `height`: every interior row through the kernels above.
+    // A field narrower or lower than 3 cells has no interior and is left as it is.
+    void WaveField(std::uint32_t* t, const std::uint32_t* s, int width, int height, int shift) const;
+    void RefractField(const std::uint32_t* h, const std::uint32_t* src, std::uint32_t* out, int width,
+                      int height) const;
 };
 
 const RowKernels& PortableKernels();

@@ -79,24 +79,16 @@ void CWaterEffect::Stir(POINT pt, int nRadius, int nHeight) {
 }
 
 void CWaterEffect::Propagate(int nPage, int nShift) {
-    if (m_nWidth < 3 || m_nHeight < 3)
-        return;
-    const std::ptrdiff_t w = m_nWidth;
     std::uint32_t* t = Unsigned(nPage == 0 ? m_pHeight0 : m_pHeight1);
     const std::uint32_t* s = Unsigned(nPage == 0 ? m_pHeight1 : m_pHeight0);
-    const water::RowKernels& kernels = water::ActiveKernels();
-    for (std::ptrdiff_t row = w; row < (m_nHeight - 1) * w; row += w)
-        kernels.waveRow(t + row + 1, s + row - w + 1, s + row + 1, s + row + w + 1, m_nWidth - 2, nShift);
+    water::ActiveKernels().WaveField(t, s, m_nWidth, m_nHeight, nShift);
 }
 
 void CWaterEffect::Refract() {
     // A surface whose arrays could not be allocated has nothing to read from or draw into.
-    if (m_nWidth < 3 || m_nHeight < 3 || !m_pSource || !m_pOutput)
+    if (!m_pSource || !m_pOutput)
         return;
-    const auto w = static_cast<std::uint32_t>(m_nWidth), n = w * static_cast<std::uint32_t>(m_nHeight);
-    const water::RowKernels& kernels = water::ActiveKernels();
-    for (std::uint32_t row = w; row < n - w; row += w)
-        kernels.refractRow(Unsigned(m_pHeight0), m_pSource, m_pOutput, row + 1, m_nWidth - 2, w, n);
+    water::ActiveKernels().RefractField(Unsigned(m_pHeight0), m_pSource, m_pOutput, m_nWidth, m_nHeight);
 }
 
 void CWaterEffect::Advance() {

@@ -83,21 +83,14 @@ struct Rig {
 
     // The passes run row by row with a given build of the kernels, as the height field runs them.
     void RefractWith(const water::RowKernels& kernels) {
-        const auto w = static_cast<std::uint32_t>(model.width),
-                   n = w * static_cast<std::uint32_t>(model.height);
-        for (std::uint32_t row = w; model.width >= 3 && row + w < n; row += w)
-            kernels.refractRow(reinterpret_cast<const std::uint32_t*>(pond.water.m_pHeight0),
-                               pond.renderer.m_pDibBits, pond.renderer.m_pOutput, row + 1, model.width - 2, w,
-                               n);
+        kernels.RefractField(reinterpret_cast<const std::uint32_t*>(pond.water.m_pHeight0),
+                             pond.renderer.m_pDibBits, pond.renderer.m_pOutput, model.width, model.height);
     }
     void PropagateWith(const water::RowKernels& kernels, int page, int shift) {
-        const int w = model.width;
         auto* t = reinterpret_cast<std::uint32_t*>(page == 0 ? pond.water.m_pHeight0 : pond.water.m_pHeight1);
         auto* s =
             reinterpret_cast<const std::uint32_t*>(page == 0 ? pond.water.m_pHeight1 : pond.water.m_pHeight0);
-        for (int y = 1; w >= 3 && y < model.height - 1; ++y)
-            kernels.waveRow(t + y * w + 1, s + (y - 1) * w + 1, s + y * w + 1, s + (y + 1) * w + 1, w - 2,
-                            shift);
+        kernels.WaveField(t, s, model.width, model.height, shift);
     }
 
     void ExpectSame(const char* when) {
