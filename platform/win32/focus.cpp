@@ -109,13 +109,6 @@ HWND WINAPI SetActiveWindow(HWND hWnd) {
     return Activate(hWnd);
 }
 
-BOOL WINAPI SetForegroundWindow(HWND hWnd) {
-    if (!FindWnd(hWnd))
-        return FALSE;
-    SetActiveWindow(hWnd);
-    return TRUE;
-}
-
 HWND WINAPI SetCapture(HWND hWnd) {
     UserState& u = U();
     HWND old = u.capture;

@@ -198,11 +198,6 @@ BOOL WINAPI WaitMessage() {
     return TRUE;
 }
 
-// Messages are only ever sent from the one GUI thread.
-BOOL WINAPI InSendMessage() {
-    return FALSE;
-}
-
 LRESULT WINAPI SendMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
     Window* w = FindWnd(hWnd);
     if (!w) {

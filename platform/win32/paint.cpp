@@ -89,40 +89,6 @@ BOOL WINAPI InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase) {
     return TRUE;
 }
 
-// The invalid area is one rectangle: validating a part of it keeps what remains only where that is
-// itself a rectangle, and otherwise keeps the whole (painting too much is harmless, too little is not).
-BOOL WINAPI ValidateRect(HWND hWnd, const RECT* lpRect) {
-    Window* w = FindWnd(hWnd);
-    if (!w) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
-    }
-    RECT& inv = w->invalid;
-    if (!lpRect) {
-        inv = {};
-        w->erase = false;
-        return TRUE;
-    }
-    const RECT& v = *lpRect;
-    const bool coversX = v.left <= inv.left && v.right >= inv.right;
-    const bool coversY = v.top <= inv.top && v.bottom >= inv.bottom;
-    if (coversX && coversY)
-        inv = {};
-    else if (coversX && v.top <= inv.top && v.bottom > inv.top)
-        inv.top = v.bottom;
-    else if (coversX && v.bottom >= inv.bottom && v.top < inv.bottom)
-        inv.bottom = v.top;
-    else if (coversY && v.left <= inv.left && v.right > inv.left)
-        inv.left = v.right;
-    else if (coversY && v.right >= inv.right && v.left < inv.right)
-        inv.right = v.left;
-    if (Empty(inv)) {
-        inv = {};
-        w->erase = false;
-    }
-    return TRUE;
-}
-
 BOOL WINAPI GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL bErase) {
     Window* w = FindWnd(hWnd);
     if (!w)

@@ -50,15 +50,9 @@ ATOM WINAPI RegisterClassExW(const WNDCLASSEXW* wc) {
     auto c = std::make_shared<WindowClass>();
     c->atom = nextAtom++;
     c->name = wc->lpszClassName;
-    c->style = wc->style;
     c->proc = wc->lpfnWndProc;
     c->wndExtra = wc->cbWndExtra;
-    c->instance = wc->hInstance;
-    c->icon = wc->hIcon;
-    c->iconSmall = wc->hIconSm;
-    c->cursor = wc->hCursor;
     c->background = wc->hbrBackground;
-    c->extra.assign(static_cast<std::size_t>(wc->cbClsExtra), 0);
     U().classes.push_back(c);
     return c->atom;
 }
@@ -76,26 +70,6 @@ BOOL WINAPI UnregisterClassW(LPCWSTR lpClassName, HINSTANCE) {
     auto& all = U().classes;
     all.erase(std::find(all.begin(), all.end(), c));
     return TRUE;
-}
-
-BOOL WINAPI GetClassInfoExW(HINSTANCE, LPCWSTR lpszClass, WNDCLASSEXW* lpwcx) {
-    auto c = FindClass(lpszClass);
-    if (!c || !lpwcx) {
-        SetLastError(c ? ERROR_INVALID_PARAMETER : kErrorClassDoesNotExist);
-        return FALSE;
-    }
-    lpwcx->style = c->style;
-    lpwcx->lpfnWndProc = c->proc;
-    lpwcx->cbClsExtra = static_cast<int>(c->extra.size());
-    lpwcx->cbWndExtra = c->wndExtra;
-    lpwcx->hInstance = c->instance;
-    lpwcx->hIcon = c->icon;
-    lpwcx->hCursor = c->cursor;
-    lpwcx->hbrBackground = c->background;
-    lpwcx->lpszMenuName = nullptr;
-    lpwcx->lpszClassName = c->name.c_str();
-    lpwcx->hIconSm = c->iconSmall;
-    return c->atom;
 }
 
 int WINAPI GetClassNameW(HWND hWnd, LPWSTR lpClassName, int nMaxCount) {

@@ -15,14 +15,9 @@ namespace win32::detail {
 struct WindowClass {
     ATOM atom = 0;
     std::wstring name;
-    UINT style = 0;
     WNDPROC proc = nullptr;
     int wndExtra = 0;
-    HINSTANCE instance = nullptr;
-    HICON icon = nullptr, iconSmall = nullptr;
-    HCURSOR cursor = nullptr;
     HBRUSH background = nullptr;
-    std::vector<std::uint8_t> extra; // class extra bytes
     int windows = 0;                 // live windows of the class: it cannot be unregistered meanwhile
 };
 
