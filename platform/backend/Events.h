@@ -27,7 +27,8 @@ enum class EventKind {
     PointerLeft, // the pointer left the screen window
 };
 
-constexpr unsigned kLeft = 1, kRight = 2, kMiddle = 4; // mouse buttons, as bits
+// Mouse buttons, as bits: the window manager's own button flags, so it takes them unconverted.
+constexpr unsigned kLeft = 0x0001, kRight = 0x0002, kMiddle = 0x0010;
 
 struct Event {
     EventKind kind = EventKind::MouseMove;
