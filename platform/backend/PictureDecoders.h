@@ -33,4 +33,8 @@ void AllocateRows(Picture& out, int width, int height, PixelKind kind);
 
 std::uint8_t* Row(Picture& out, int y);
 
+// The palette kind a palette picture of `bitDepth` bits keeps. There is no 2-bit DIB, so 2 bits
+// widen to 4.
+PixelKind IndexedKind(int bitDepth);
+
 } // namespace backend::detail

@@ -174,11 +174,7 @@ void DecodeBmp(std::FILE* file, const PictureLimits& limits, Picture& out) {
     if (!s)
         return;
     if (s->format->format == SDL_PIXELFORMAT_INDEX8 && bitCount <= 8)
-        CopyIndexed(s.get(),
-                    bitCount == 1   ? PixelKind::Indexed1
-                    : bitCount <= 4 ? PixelKind::Indexed4
-                                    : PixelKind::Indexed8,
-                    out);
+        CopyIndexed(s.get(), IndexedKind(bitCount), out);
     else if (bitCount == 16)
         CopyDirect(s.get(), alpha ? PixelKind::Argb32 : PixelKind::Rgb555, out);
     else if (bitCount == 24)
