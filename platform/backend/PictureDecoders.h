@@ -37,4 +37,14 @@ std::uint8_t* Row(Picture& out, int y);
 // widen to 4.
 PixelKind IndexedKind(int bitDepth);
 
+// False when the file ends before `n` bytes.
+inline bool ReadBytes(std::FILE* file, void* buffer, std::size_t n) {
+    return std::fread(buffer, 1, n, file) == n;
+}
+
+// A little-endian 16-bit field, as GIF and BMP headers store them.
+inline unsigned U16(const std::uint8_t* p) {
+    return p[0] | unsigned(p[1]) << 8;
+}
+
 } // namespace backend::detail

@@ -14,13 +14,6 @@
 namespace backend::detail {
 namespace {
 
-bool ReadBytes(std::FILE* file, void* buffer, std::size_t n) {
-    return std::fread(buffer, 1, n, file) == n;
-}
-
-unsigned U16(const std::uint8_t* p) {
-    return p[0] | unsigned(p[1]) << 8;
-}
 std::uint32_t U32(const std::uint8_t* p) {
     return p[0] | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
 }
