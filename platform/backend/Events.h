@@ -1,8 +1,8 @@
 // SDL events as neutral input events for the window manager, and a way for tests to inject them.
 // Offers: polling and waiting with a time-out; mouse motion and buttons in screen-window coordinates,
-// keys as virtual-key codes, the window manager's close request, minimise/restore/expose/move and
-// keyboard-focus changes. The injection calls put events into SDL's own queue, so injected input takes
-// the same path as real input.
+// the pointer leaving a window, keys as virtual-key codes, the window manager's close request,
+// minimise/restore/expose/move and keyboard-focus changes. The injection calls put events into SDL's
+// own queue, so injected input takes the same path as real input.
 // Leaves out: the wheel, text input and input methods, touch, joysticks, drag and drop.
 #pragma once
 
@@ -27,12 +27,13 @@ enum class EventKind {
     PointerLeft, // the pointer left the screen window
 };
 
-constexpr unsigned kLeft = 1, kRight = 2, kMiddle = 4; // mouse buttons, as bits
+// Mouse buttons, as bits: the window manager's own button flags, so it takes them unconverted.
+constexpr unsigned kLeft = 0x0001, kRight = 0x0002, kMiddle = 0x0010;
 
 struct Event {
     EventKind kind = EventKind::MouseMove;
     ScreenId window = 0;
-    int x = 0, y = 0;     // mouse: window coordinates; Moved: the new position
+    int x = 0, y = 0;     // mouse: window coordinates; Moved: the window's new screen position
     unsigned buttons = 0; // MouseMove: the buttons held (kLeft, kRight, kMiddle)
     unsigned button = 0;  // ButtonDown/ButtonUp: the one button
     int vk = 0;           // keys: the Windows virtual-key code
@@ -49,6 +50,7 @@ bool WaitEvent(Event& event, int timeoutMs);
 void InjectMouseMove(ScreenId id, int x, int y, unsigned buttons);
 void InjectMouseButton(ScreenId id, unsigned button, bool down, int x, int y);
 void InjectKey(ScreenId id, int vk, bool down);
-void InjectWindowEvent(ScreenId id, EventKind kind); // CloseRequest, Minimized, Restored, Exposed
+// CloseRequest, Minimized, Restored, Exposed or PointerLeft; any other kind is ignored.
+void InjectWindowEvent(ScreenId id, EventKind kind);
 
 } // namespace backend

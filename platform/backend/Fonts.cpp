@@ -30,7 +30,6 @@ struct Located {
 };
 
 struct FontCache {
-    bool ttfReady = false;
     std::map<std::string, Located> located;                 // by family|bold|italic
     std::map<std::string, std::unique_ptr<FontFace>> faces; // by file|index|size|style
 };
@@ -139,11 +138,8 @@ std::string ToUtf8(const wchar_t* text, std::size_t length) {
 
 FontFace* OpenFont(const FontRequest& request) {
     FontCache& cache = Cache();
-    if (!cache.ttfReady) {
-        if (TTF_Init() != 0)
-            return nullptr;
-        cache.ttfReady = true;
-    }
+    if (!TTF_WasInit() && TTF_Init() != 0)
+        return nullptr;
     const Located& where = LocateCached(request);
     const int pixels = std::max(1, request.pixelHeight);
     const int em = request.cellHeight ? EmForCell(where, pixels) : pixels;

@@ -69,6 +69,10 @@ std::uint8_t* Row(Picture& out, int y) {
     return out.rows.data() + out.stride * static_cast<std::size_t>(y);
 }
 
+PixelKind IndexedKind(int bitDepth) {
+    return bitDepth == 1 ? PixelKind::Indexed1 : bitDepth <= 4 ? PixelKind::Indexed4 : PixelKind::Indexed8;
+}
+
 } // namespace detail
 
 namespace {

@@ -49,9 +49,10 @@ struct PaletteColor {
     std::uint8_t red = 0, green = 0, blue = 0;
 };
 
+// No defaults: every caller states its own (CImage has the program's).
 struct PictureLimits {
-    int maxSide = 16384;             // on either side, in pixels
-    long long maxPixels = 1LL << 26; // width x height
+    int maxSide;         // on either side, in pixels
+    long long maxPixels; // width x height
 };
 
 struct Picture {

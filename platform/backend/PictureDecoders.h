@@ -33,4 +33,18 @@ void AllocateRows(Picture& out, int width, int height, PixelKind kind);
 
 std::uint8_t* Row(Picture& out, int y);
 
+// The palette kind a palette picture of `bitDepth` bits keeps. There is no 2-bit DIB, so 2 bits
+// widen to 4.
+PixelKind IndexedKind(int bitDepth);
+
+// False when the file ends before `n` bytes.
+inline bool ReadBytes(std::FILE* file, void* buffer, std::size_t n) {
+    return std::fread(buffer, 1, n, file) == n;
+}
+
+// A little-endian 16-bit field, as GIF and BMP headers store them.
+inline unsigned U16(const std::uint8_t* p) {
+    return p[0] | unsigned(p[1]) << 8;
+}
+
 } // namespace backend::detail

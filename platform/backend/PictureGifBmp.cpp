@@ -14,13 +14,6 @@
 namespace backend::detail {
 namespace {
 
-bool ReadBytes(std::FILE* file, void* buffer, std::size_t n) {
-    return std::fread(buffer, 1, n, file) == n;
-}
-
-unsigned U16(const std::uint8_t* p) {
-    return p[0] | unsigned(p[1]) << 8;
-}
 std::uint32_t U32(const std::uint8_t* p) {
     return p[0] | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
 }
@@ -174,11 +167,7 @@ void DecodeBmp(std::FILE* file, const PictureLimits& limits, Picture& out) {
     if (!s)
         return;
     if (s->format->format == SDL_PIXELFORMAT_INDEX8 && bitCount <= 8)
-        CopyIndexed(s.get(),
-                    bitCount == 1   ? PixelKind::Indexed1
-                    : bitCount <= 4 ? PixelKind::Indexed4
-                                    : PixelKind::Indexed8,
-                    out);
+        CopyIndexed(s.get(), IndexedKind(bitCount), out);
     else if (bitCount == 16)
         CopyDirect(s.get(), alpha ? PixelKind::Argb32 : PixelKind::Rgb555, out);
     else if (bitCount == 24)

@@ -17,10 +17,6 @@ namespace {
 
 constexpr int kTableSize = 1 << 12;
 
-bool ReadBytes(std::FILE* file, std::uint8_t* buffer, std::size_t n) {
-    return std::fread(buffer, 1, n, file) == n;
-}
-
 void Append(std::vector<std::uint8_t>& v, const std::uint8_t* p, std::size_t n) {
     v.insert(v.end(), p, p + n);
 }
@@ -154,7 +150,7 @@ bool ReadGifFirstImage(std::FILE* file, const PictureLimits& limits, Picture& ou
     std::uint8_t descriptor[9]; // left, top, width, height, flags
     if (!ReadBytes(file, descriptor, sizeof descriptor))
         return truncated();
-    if (!AcceptSize(descriptor[4] | descriptor[5] << 8, descriptor[6] | descriptor[7] << 8, limits, out))
+    if (!AcceptSize(U16(descriptor + 4), U16(descriptor + 6), limits, out))
         return false;
     if (transparent >= 0) {
         const std::uint8_t control[] = {0x21, 0xF9, 4, 1, 0, 0, static_cast<std::uint8_t>(transparent), 0};

@@ -29,11 +29,6 @@ void OnError(png_structp png, png_const_charp text) {
 
 void OnWarning(png_structp, png_const_charp) {} // damaged ancillary chunks are skipped quietly
 
-// The palette kind a palette picture keeps. There is no 2-bit DIB, so 2 bits widen to 4.
-PixelKind IndexedKind(int bitDepth) {
-    return bitDepth == 1 ? PixelKind::Indexed1 : bitDepth <= 4 ? PixelKind::Indexed4 : PixelKind::Indexed8;
-}
-
 // Rewrites a row of 2-bit indices as 4-bit ones in place, from the right, so that every source byte
 // is read before its place is written. Pixels beyond the width become 0.
 void WidenTwoBitRow(std::uint8_t* row, int width) {

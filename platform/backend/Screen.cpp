@@ -30,8 +30,7 @@ void SetHints() {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 }
 
-} // namespace
-
+// True once SDL video works; tried once.
 bool StartVideo() {
     if (g_video == 0) {
         SetHints();
@@ -48,15 +47,13 @@ bool StartVideo() {
     return g_video > 0;
 }
 
+} // namespace
+
 bool StartEvents() {
     if (SDL_WasInit(SDL_INIT_EVENTS))
         return true;
     SetHints();
     return SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
-}
-
-bool VideoStarted() {
-    return g_video > 0;
 }
 
 ScreenId CreateScreenWindow(const std::wstring& title, const RECT& rect, const ScreenFrame& frame) {

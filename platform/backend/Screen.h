@@ -17,9 +17,7 @@ namespace backend {
 
 using ScreenId = std::uint32_t; // 0: no screen window
 
-bool StartVideo();  // true once SDL video works; tried once
 bool StartEvents(); // the event queue alone, for waiting before any window exists
-bool VideoStarted();
 
 // What the window manager's frame should offer: a caption with a close box, and which other boxes.
 struct ScreenFrame {

@@ -9,6 +9,9 @@
 #include "win32/window_geometry_internal.h"
 #include "win32/window_internal.h"
 
+static_assert(backend::kLeft == MK_LBUTTON && backend::kRight == MK_RBUTTON && backend::kMiddle == MK_MBUTTON,
+              "backend button bits are taken as MK_ flags");
+
 namespace win32::detail {
 namespace {
 
@@ -22,12 +25,6 @@ struct InputState {
 InputState& In() {
     static InputState* s = new InputState;
     return *s;
-}
-
-UINT MkOf(unsigned backendButtons) {
-    return ((backendButtons & backend::kLeft) ? MK_LBUTTON : 0) |
-           ((backendButtons & backend::kRight) ? MK_RBUTTON : 0) |
-           ((backendButtons & backend::kMiddle) ? MK_MBUTTON : 0);
 }
 
 UINT KeyFlags() {
@@ -67,9 +64,9 @@ void OnMouse(const backend::Event& e, HWND top) {
     if (tw)
         s.cursor = {tw->rect.left + e.x, tw->rect.top + e.y};
     UINT message = WM_MOUSEMOVE;
-    const UINT bit = MkOf(e.button);
+    const UINT bit = e.button;
     if (e.kind == backend::EventKind::MouseMove) {
-        s.buttons = MkOf(e.buttons);
+        s.buttons = e.buttons;
     } else if (e.kind == backend::EventKind::ButtonDown) {
         s.buttons |= bit;
         message = bit == MK_LBUTTON ? WM_LBUTTONDOWN : bit == MK_RBUTTON ? WM_RBUTTONDOWN : WM_MBUTTONDOWN;

@@ -28,10 +28,8 @@ bool InjectMouseMove(HWND topLevel, int x, int y, UINT mkButtons) {
     const backend::ScreenId id = ScreenOf(topLevel);
     if (!id)
         return false;
-    const unsigned held = ((mkButtons & MK_LBUTTON) ? backend::kLeft : 0) |
-                          ((mkButtons & MK_RBUTTON) ? backend::kRight : 0) |
-                          ((mkButtons & MK_MBUTTON) ? backend::kMiddle : 0);
-    backend::InjectMouseMove(id, x, y, held);
+    // The backend's button bits are the MK_ flags; it ignores the others (MK_SHIFT, MK_CONTROL).
+    backend::InjectMouseMove(id, x, y, mkButtons);
     return true;
 }
 

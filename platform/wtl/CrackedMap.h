@@ -45,7 +45,7 @@ public:                                                                         
 #define MSG_WM_MOUSEMOVE(func)                                                                               \
     if (uMsg == WM_MOUSEMOVE) {                                                                              \
         SetMsgHandled(TRUE);                                                                                 \
-        func(static_cast<UINT>(wParam), CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));                 \
+        func(static_cast<UINT>(wParam), CPoint(lParam));                                                     \
         lResult = 0;                                                                                         \
         if (IsMsgHandled())                                                                                  \
             return TRUE;                                                                                     \

@@ -468,14 +468,16 @@ TEST(ImageLoad, EachFormatArrivesBottomUpAtItsDepthWithItsColours) {
 // The fuzzer decodes from memory; files and memory must take the same paths, cut or whole.
 TEST(ImageLoad, MemoryAndFileDecodeAlike) {
     TempDir dir;
+    const backend::PictureLimits limits{CImage::kMaxSide, CImage::kMaxPixels};
     for (const FormatCase& c : kFormats) {
         const Bytes whole = c.make();
         for (const std::size_t cut : {std::size_t{14}, std::size_t{30}, whole.size() / 2, whole.size()}) {
             SCOPED_TRACE(std::string(c.name) + " cut at " + std::to_string(cut));
             const Bytes bytes = Truncated(whole, std::min(cut, whole.size()));
             const backend::Picture fromFile =
-                backend::DecodePictureFile(dir.Write("same.pic", bytes).c_str(), {});
-            const backend::Picture fromMemory = backend::DecodePictureMemory(bytes.data(), bytes.size(), {});
+                backend::DecodePictureFile(dir.Write("same.pic", bytes).c_str(), limits);
+            const backend::Picture fromMemory =
+                backend::DecodePictureMemory(bytes.data(), bytes.size(), limits);
             EXPECT_EQ(fromFile.kind, fromMemory.kind);
             EXPECT_EQ(fromFile.error, fromMemory.error);
             EXPECT_EQ(fromFile.rows, fromMemory.rows);
