@@ -63,6 +63,18 @@ private:
     std::vector<std::uint8_t> m_data;
 };
 
+// The tail both layouts give a control: its class (ordinal or name), its title, no creation data.
+inline void ClassTitleAndNoData(Bytes& b, const ItemLayout& item) {
+    if (item.classOrdinal) {
+        b.Word(0xFFFF);
+        b.Word(item.classOrdinal);
+    } else {
+        b.String(item.className);
+    }
+    b.String(item.title);
+    b.Word(0);
+}
+
 // An extended template (DLGTEMPLATEEX) as the resource compiler lays it out.
 inline std::vector<std::uint8_t> BuildTemplateEx(const DialogLayout& layout) {
     Bytes b;
@@ -96,14 +108,7 @@ inline std::vector<std::uint8_t> BuildTemplateEx(const DialogLayout& layout) {
         b.Short(item.cx);
         b.Short(item.cy);
         b.DWord(item.id);
-        if (item.classOrdinal) {
-            b.Word(0xFFFF);
-            b.Word(item.classOrdinal);
-        } else {
-            b.String(item.className);
-        }
-        b.String(item.title);
-        b.Word(0); // no creation data
+        ClassTitleAndNoData(b, item);
     }
     return b.data();
 }
@@ -134,14 +139,7 @@ inline std::vector<std::uint8_t> BuildClassicTemplate(const DialogLayout& layout
         b.Short(item.cx);
         b.Short(item.cy);
         b.Word(static_cast<WORD>(item.id));
-        if (item.classOrdinal) {
-            b.Word(0xFFFF);
-            b.Word(item.classOrdinal);
-        } else {
-            b.String(item.className);
-        }
-        b.String(item.title);
-        b.Word(0);
+        ClassTitleAndNoData(b, item);
     }
     return b.data();
 }
