@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "host_test_support.h"
+#include "support/window_class.h"
 
 #include <algorithm>
 
@@ -10,14 +11,7 @@ namespace {
 constexpr WCHAR kClassName[] = L"HostTestRecordingWindow";
 
 void RegisterOnce() {
-    static const bool registered = [] {
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = RecordingWindow::Proc;
-        wc.hInstance = ::GetModuleHandleW(nullptr);
-        wc.lpszClassName = kClassName;
-        return ::RegisterClassExW(&wc) != 0;
-    }();
+    static const bool registered = testing_support::RegisterTestClass(kClassName, RecordingWindow::Proc);
     EXPECT_TRUE(registered);
 }
 } // namespace
