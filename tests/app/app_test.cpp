@@ -12,6 +12,7 @@
 #include "MainDlg.h"
 #include "atl/Image.h"
 #include "surface/ImagePixelReader.h"
+#include "support/scratch_dir.h"
 #include "support/window_class.h"
 #include "win32/dialog.h"
 #include "win32/gdi.h"
@@ -98,20 +99,6 @@ INT_PTR RunMainDialog(std::vector<Driver::Step> steps) {
     return result;
 }
 
-// Changes the current directory for one test.
-struct InDirectory {
-    std::filesystem::path previous = std::filesystem::current_path();
-    explicit InDirectory(const std::filesystem::path& dir) {
-        std::filesystem::create_directories(dir);
-        std::filesystem::current_path(dir);
-    }
-    ~InDirectory() { std::filesystem::current_path(previous); }
-};
-
-std::filesystem::path ScratchDir(const char* name) {
-    return std::filesystem::temp_directory_path() / ("ondavel_app_test_" + std::to_string(getpid())) / name;
-}
-
 TEST(MainDialog, ShowsTheBannerUprightAndTheButtonsInOrder) {
     HWND main = nullptr;
     const INT_PTR result = RunMainDialog({
@@ -142,9 +129,9 @@ TEST(MainDialog, ShowsTheBannerUprightAndTheButtonsInOrder) {
 }
 
 TEST(DemoDialog, ShowsThePictureUpsideDownAtTheClientOrigin) {
-    const std::filesystem::path dir = ScratchDir("with_picture");
-    InDirectory here(dir);
-    std::filesystem::copy_file(ONDAVEL_PICTURE, dir / "JellyFish.jpg",
+    const testing_support::ScratchDir dir;
+    testing_support::InDirectory here(dir.Path());
+    std::filesystem::copy_file(ONDAVEL_PICTURE, dir.Path() / "JellyFish.jpg",
                                std::filesystem::copy_options::overwrite_existing);
     CImage picture;
     ASSERT_EQ(picture.Load(L"JellyFish.jpg"), S_OK);
@@ -176,7 +163,7 @@ TEST(DemoDialog, ShowsThePictureUpsideDownAtTheClientOrigin) {
 
 // Without a loadable picture: a message box, then the demo dialog with only its buttons.
 void ExpectMessageBoxThenEmptyDemo(const std::filesystem::path& dir) {
-    InDirectory here(dir);
+    testing_support::InDirectory here(dir);
     HWND main = nullptr, box = nullptr, demo = nullptr;
     const INT_PTR result = RunMainDialog({
         [&] { return (main = ActiveDialog(L"Ondavel")) != nullptr; },
@@ -213,17 +200,17 @@ void ExpectMessageBoxThenEmptyDemo(const std::filesystem::path& dir) {
 }
 
 TEST(DemoDialog, MissingPictureIsReportedAndTheDialogStillOpens) {
-    ExpectMessageBoxThenEmptyDemo(ScratchDir("empty"));
+    const testing_support::ScratchDir dir;
+    ExpectMessageBoxThenEmptyDemo(dir.Path());
 }
 
 TEST(DemoDialog, FileThatIsNotAPictureIsReportedTheSameWay) {
-    const std::filesystem::path dir = ScratchDir("text");
-    std::filesystem::create_directories(dir);
-    std::FILE* f = std::fopen((dir / "JellyFish.jpg").c_str(), "w");
+    const testing_support::ScratchDir dir;
+    std::FILE* f = std::fopen((dir.Path() / "JellyFish.jpg").c_str(), "w");
     ASSERT_NE(f, nullptr);
     std::fputs("not a picture\n", f);
     std::fclose(f);
-    ExpectMessageBoxThenEmptyDemo(dir);
+    ExpectMessageBoxThenEmptyDemo(dir.Path());
 }
 
 } // namespace
