@@ -14,11 +14,14 @@
 #include "surface/ImagePixelReader.h"
 #include "support/scratch_dir.h"
 #include "support/window_class.h"
+#include "support/window_text.h"
 #include "win32/dialog.h"
 #include "win32/gdi.h"
 #include "win32/resources.h"
 
 namespace {
+
+using testing_support::WindowText;
 
 // Runs one step of the script on each tick of its timer; a step returns false to be tried again
 // on the next tick (for a window that is still to appear).
@@ -57,12 +60,6 @@ private:
     HWND m_hWnd = nullptr;
 };
 
-std::wstring Text(HWND h) {
-    wchar_t buf[512] = {};
-    GetWindowTextW(h, buf, 512);
-    return buf;
-}
-
 std::wstring ClassOf(HWND h) {
     wchar_t buf[64] = {};
     GetClassNameW(h, buf, 64);
@@ -72,7 +69,7 @@ std::wstring ClassOf(HWND h) {
 // The active window, when it is a dialog with this caption.
 HWND ActiveDialog(const wchar_t* caption) {
     HWND h = GetActiveWindow();
-    return h && ClassOf(h) == L"#32770" && Text(h) == caption ? h : nullptr;
+    return h && ClassOf(h) == L"#32770" && WindowText(h) == caption ? h : nullptr;
 }
 
 RECT ChildRect(HWND dlg, int id) {
@@ -106,9 +103,9 @@ TEST(MainDialog, ShowsTheBannerUprightAndTheButtonsInOrder) {
         [&] {
             const RECT another = ChildRect(main, ID_ANOTHER_DEMO), ok = ChildRect(main, IDOK),
                        cancel = ChildRect(main, IDCANCEL);
-            EXPECT_EQ(Text(GetDlgItem(main, ID_ANOTHER_DEMO)), L"Another Demo");
-            EXPECT_EQ(Text(GetDlgItem(main, IDOK)), L"OK");
-            EXPECT_EQ(Text(GetDlgItem(main, IDCANCEL)), L"Cancel");
+            EXPECT_EQ(WindowText(GetDlgItem(main, ID_ANOTHER_DEMO)), L"Another Demo");
+            EXPECT_EQ(WindowText(GetDlgItem(main, IDOK)), L"OK");
+            EXPECT_EQ(WindowText(GetDlgItem(main, IDCANCEL)), L"Cancel");
             EXPECT_LT(another.right, ok.left);
             EXPECT_LT(ok.right, cancel.left);
             EXPECT_EQ(another.top, ok.top);
@@ -172,7 +169,7 @@ void ExpectMessageBoxThenEmptyDemo(const std::filesystem::path& dir) {
         [&] {
             std::vector<std::wstring> texts;
             for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
-                texts.push_back(ClassOf(c) + L":" + Text(c));
+                texts.push_back(ClassOf(c) + L":" + WindowText(c));
             EXPECT_EQ(texts, (std::vector<std::wstring>{
                                  L"Static:Failed to find image file: JellyFish.jpg in the executable's path.",
                                  L"Button:OK"}));
