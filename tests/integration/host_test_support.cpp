@@ -70,12 +70,6 @@ void MakePicture(CImage& image, int width, int height) {
     }
 }
 
-ReferenceField::ReferenceField(int width, int height) {
-    MakePicture(image, width, height);
-    renderer.Build(image, nullptr);
-    water.AttachSurface(&renderer);
-}
-
 ::testing::AssertionResult SameField(const CWaterEffect& actual, const CWaterEffect& expected) {
     if (actual.m_nWidth != expected.m_nWidth || actual.m_nHeight != expected.m_nHeight)
         return ::testing::AssertionFailure()
