@@ -218,7 +218,7 @@ inline void DrawLogo(Canvas& canvas, float x0, float y0, float size, bool simple
             8, flat);
     }
     // The drop, lit from the upper left, with a highlight.
-    const float dropCx = 0.5f, dropCy = simple ? 0.47f : 0.47f, dropR = simple ? 0.25f : 0.20f;
+    const float dropCx = 0.5f, dropCy = 0.47f, dropR = simple ? 0.25f : 0.20f;
     const float tipV = simple ? 0.07f : 0.08f;
     Fill(
         canvas, ix0, iy0, ix1, iy1,

@@ -73,12 +73,18 @@ std::size_t Nearest(const std::vector<std::array<std::uint8_t, 3>>& palette,
     return best;
 }
 
-// Median cut: splits the colour boxes, most populous and widest first, until there are `count`.
-std::vector<std::array<std::uint8_t, 3>> MedianCut(const std::vector<std::array<std::uint8_t, 3>>& pixels,
-                                                   std::size_t count) {
-    std::map<std::array<std::uint8_t, 3>, int> histogram;
+// How many pixels have each colour.
+using Histogram = std::map<std::array<std::uint8_t, 3>, int>;
+
+Histogram CountColours(const std::vector<std::array<std::uint8_t, 3>>& pixels) {
+    Histogram histogram;
     for (const auto& p : pixels)
         ++histogram[p];
+    return histogram;
+}
+
+// Median cut: splits the colour boxes, most populous and widest first, until there are `count`.
+std::vector<std::array<std::uint8_t, 3>> MedianCut(const Histogram& histogram, std::size_t count) {
     struct Entry {
         std::array<std::uint8_t, 3> c;
         int n;
@@ -157,11 +163,8 @@ std::vector<std::array<std::uint8_t, 3>> MedianCut(const std::vector<std::array<
 
 // A few rounds of k-means on the median cut's palette: it moves entries to where the pixels are, which
 // removes the bands a plain median cut leaves in smooth gradients.
-std::vector<std::array<std::uint8_t, 3>> Refine(const std::vector<std::array<std::uint8_t, 3>>& pixels,
+std::vector<std::array<std::uint8_t, 3>> Refine(const Histogram& histogram,
                                                 std::vector<std::array<std::uint8_t, 3>> palette) {
-    std::map<std::array<std::uint8_t, 3>, int> histogram;
-    for (const auto& p : pixels)
-        ++histogram[p];
     for (int round = 0; round < 12; ++round) {
         std::vector<std::array<double, 4>> sums(palette.size(), {0, 0, 0, 0});
         for (const auto& [c, n] : histogram) {
@@ -228,7 +231,8 @@ int main(int argc, char** argv) {
     std::vector<std::array<std::uint8_t, 3>> pixels;
     for (const Colour& c : canvas.rgb)
         pixels.push_back({ToByte(c.r), ToByte(c.g), ToByte(c.b)});
-    auto palette = Refine(pixels, MedianCut(pixels, 256));
+    const Histogram histogram = CountColours(pixels);
+    auto palette = Refine(histogram, MedianCut(histogram, 256));
     palette.resize(256, {0, 0, 0});
 
     std::vector<std::uint8_t> out;

@@ -12,12 +12,16 @@
 #include "MainDlg.h"
 #include "atl/Image.h"
 #include "surface/ImagePixelReader.h"
+#include "support/scratch_dir.h"
 #include "support/window_class.h"
+#include "support/window_text.h"
 #include "win32/dialog.h"
 #include "win32/gdi.h"
 #include "win32/resources.h"
 
 namespace {
+
+using testing_support::WindowText;
 
 // Runs one step of the script on each tick of its timer; a step returns false to be tried again
 // on the next tick (for a window that is still to appear).
@@ -56,12 +60,6 @@ private:
     HWND m_hWnd = nullptr;
 };
 
-std::wstring Text(HWND h) {
-    wchar_t buf[512] = {};
-    GetWindowTextW(h, buf, 512);
-    return buf;
-}
-
 std::wstring ClassOf(HWND h) {
     wchar_t buf[64] = {};
     GetClassNameW(h, buf, 64);
@@ -71,7 +69,7 @@ std::wstring ClassOf(HWND h) {
 // The active window, when it is a dialog with this caption.
 HWND ActiveDialog(const wchar_t* caption) {
     HWND h = GetActiveWindow();
-    return h && ClassOf(h) == L"#32770" && Text(h) == caption ? h : nullptr;
+    return h && ClassOf(h) == L"#32770" && WindowText(h) == caption ? h : nullptr;
 }
 
 RECT ChildRect(HWND dlg, int id) {
@@ -98,20 +96,6 @@ INT_PTR RunMainDialog(std::vector<Driver::Step> steps) {
     return result;
 }
 
-// Changes the current directory for one test.
-struct InDirectory {
-    std::filesystem::path previous = std::filesystem::current_path();
-    explicit InDirectory(const std::filesystem::path& dir) {
-        std::filesystem::create_directories(dir);
-        std::filesystem::current_path(dir);
-    }
-    ~InDirectory() { std::filesystem::current_path(previous); }
-};
-
-std::filesystem::path ScratchDir(const char* name) {
-    return std::filesystem::temp_directory_path() / ("ondavel_app_test_" + std::to_string(getpid())) / name;
-}
-
 TEST(MainDialog, ShowsTheBannerUprightAndTheButtonsInOrder) {
     HWND main = nullptr;
     const INT_PTR result = RunMainDialog({
@@ -119,9 +103,9 @@ TEST(MainDialog, ShowsTheBannerUprightAndTheButtonsInOrder) {
         [&] {
             const RECT another = ChildRect(main, ID_ANOTHER_DEMO), ok = ChildRect(main, IDOK),
                        cancel = ChildRect(main, IDCANCEL);
-            EXPECT_EQ(Text(GetDlgItem(main, ID_ANOTHER_DEMO)), L"Another Demo");
-            EXPECT_EQ(Text(GetDlgItem(main, IDOK)), L"OK");
-            EXPECT_EQ(Text(GetDlgItem(main, IDCANCEL)), L"Cancel");
+            EXPECT_EQ(WindowText(GetDlgItem(main, ID_ANOTHER_DEMO)), L"Another Demo");
+            EXPECT_EQ(WindowText(GetDlgItem(main, IDOK)), L"OK");
+            EXPECT_EQ(WindowText(GetDlgItem(main, IDCANCEL)), L"Cancel");
             EXPECT_LT(another.right, ok.left);
             EXPECT_LT(ok.right, cancel.left);
             EXPECT_EQ(another.top, ok.top);
@@ -142,9 +126,9 @@ TEST(MainDialog, ShowsTheBannerUprightAndTheButtonsInOrder) {
 }
 
 TEST(DemoDialog, ShowsThePictureUpsideDownAtTheClientOrigin) {
-    const std::filesystem::path dir = ScratchDir("with_picture");
-    InDirectory here(dir);
-    std::filesystem::copy_file(ONDAVEL_PICTURE, dir / "JellyFish.jpg",
+    const testing_support::ScratchDir dir;
+    testing_support::InDirectory here(dir.Path());
+    std::filesystem::copy_file(ONDAVEL_PICTURE, dir.Path() / "JellyFish.jpg",
                                std::filesystem::copy_options::overwrite_existing);
     CImage picture;
     ASSERT_EQ(picture.Load(L"JellyFish.jpg"), S_OK);
@@ -176,7 +160,7 @@ TEST(DemoDialog, ShowsThePictureUpsideDownAtTheClientOrigin) {
 
 // Without a loadable picture: a message box, then the demo dialog with only its buttons.
 void ExpectMessageBoxThenEmptyDemo(const std::filesystem::path& dir) {
-    InDirectory here(dir);
+    testing_support::InDirectory here(dir);
     HWND main = nullptr, box = nullptr, demo = nullptr;
     const INT_PTR result = RunMainDialog({
         [&] { return (main = ActiveDialog(L"Ondavel")) != nullptr; },
@@ -185,7 +169,7 @@ void ExpectMessageBoxThenEmptyDemo(const std::filesystem::path& dir) {
         [&] {
             std::vector<std::wstring> texts;
             for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
-                texts.push_back(ClassOf(c) + L":" + Text(c));
+                texts.push_back(ClassOf(c) + L":" + WindowText(c));
             EXPECT_EQ(texts, (std::vector<std::wstring>{
                                  L"Static:Failed to find image file: JellyFish.jpg in the executable's path.",
                                  L"Button:OK"}));
@@ -213,17 +197,17 @@ void ExpectMessageBoxThenEmptyDemo(const std::filesystem::path& dir) {
 }
 
 TEST(DemoDialog, MissingPictureIsReportedAndTheDialogStillOpens) {
-    ExpectMessageBoxThenEmptyDemo(ScratchDir("empty"));
+    const testing_support::ScratchDir dir;
+    ExpectMessageBoxThenEmptyDemo(dir.Path());
 }
 
 TEST(DemoDialog, FileThatIsNotAPictureIsReportedTheSameWay) {
-    const std::filesystem::path dir = ScratchDir("text");
-    std::filesystem::create_directories(dir);
-    std::FILE* f = std::fopen((dir / "JellyFish.jpg").c_str(), "w");
+    const testing_support::ScratchDir dir;
+    std::FILE* f = std::fopen((dir.Path() / "JellyFish.jpg").c_str(), "w");
     ASSERT_NE(f, nullptr);
     std::fputs("not a picture\n", f);
     std::fclose(f);
-    ExpectMessageBoxThenEmptyDemo(dir);
+    ExpectMessageBoxThenEmptyDemo(dir.Path());
 }
 
 } // namespace

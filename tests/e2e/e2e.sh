@@ -140,7 +140,6 @@ case_banner_and_layout() {
   local diff
   diff=$(differing "$work/banner_shown.png" "$work/banner_expected.png")
   [ "$diff" = "0" ] || fail "banner differs from the artwork in $diff pixels"
-  xdotool key Escape 2>/dev/null || true
   park_pointer "$id"
   xdotool key Escape
   expect_exit 2 "Esc"

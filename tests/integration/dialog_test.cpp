@@ -7,6 +7,7 @@
 #include "dialog_harness.h"
 #include "dialog_test_ids.h"
 #include "dialog_test_support.h"
+#include "support/window_text.h"
 #include "win32/gdi_text.h"
 #include "win32/input_inject.h"
 #include "win32/resources.h"
@@ -40,7 +41,7 @@ bool HasDefaultStyle(HWND hDlg, int id) {
 TEST(Dialog, PixelSizesFromDialogUnitsOfTheTemplateFont) {
     Script script;
     RECT client{}, ok{}, third{}, unit{0, 0, 4, 8};
-    std::wstring caption(64, L'\0'), cls(64, L'\0');
+    std::wstring caption, cls(64, L'\0');
     LRESULT defId = 0;
     int focus = 0;
     script.onInit = [&](HWND hDlg) {
@@ -48,7 +49,7 @@ TEST(Dialog, PixelSizesFromDialogUnitsOfTheTemplateFont) {
         ok = ChildRect(hDlg, IDOK);
         third = ChildRect(hDlg, IDC_TEST_THIRD);
         MapDialogRect(hDlg, &unit);
-        caption.resize(GetWindowTextW(hDlg, caption.data(), 64));
+        caption = WindowText(hDlg);
         cls.resize(GetClassNameW(hDlg, cls.data(), 64));
         defId = SendMessageW(hDlg, DM_GETDEFID, 0, 0);
     };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "host_test_support.h"
+#include "support/window_class.h"
 
 #include <algorithm>
 
@@ -10,14 +11,7 @@ namespace {
 constexpr WCHAR kClassName[] = L"HostTestRecordingWindow";
 
 void RegisterOnce() {
-    static const bool registered = [] {
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = RecordingWindow::Proc;
-        wc.hInstance = ::GetModuleHandleW(nullptr);
-        wc.lpszClassName = kClassName;
-        return ::RegisterClassExW(&wc) != 0;
-    }();
+    static const bool registered = testing_support::RegisterTestClass(kClassName, RecordingWindow::Proc);
     EXPECT_TRUE(registered);
 }
 } // namespace
@@ -74,12 +68,6 @@ void MakePicture(CImage& image, int width, int height) {
             row[x] = std::uint32_t{GetRValue(c)} << 16 | std::uint32_t{GetGValue(c)} << 8 | GetBValue(c);
         }
     }
-}
-
-ReferenceField::ReferenceField(int width, int height) {
-    MakePicture(image, width, height);
-    renderer.Build(image, nullptr);
-    water.AttachSurface(&renderer);
 }
 
 ::testing::AssertionResult SameField(const CWaterEffect& actual, const CWaterEffect& expected) {

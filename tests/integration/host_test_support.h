@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "atl/Image.h"
+#include "support/pond.h"
 #include "surface/Renderer.h"
 #include "water/WaterEffect.h"
 #include "win32/resources.h"
@@ -51,11 +52,8 @@ void MakePicture(CImage& image, int width, int height);
 COLORREF PictureColor(int x, int y);
 
 // The same surface and field as a host builds from MakePicture, to replay what the host should do.
-struct ReferenceField {
-    CImage image;
-    CRenderer renderer;
-    CWaterEffect water;
-    ReferenceField(int width, int height);
+struct ReferenceField : Pond {
+    ReferenceField(int width, int height) : Pond(width, height, MakePicture) {}
 };
 
 // Both height maps equal.

@@ -5,16 +5,11 @@
 #include <string>
 
 #include "dialog_harness.h"
+#include "support/window_text.h"
 
 using namespace testing_support;
 
 namespace {
-
-std::wstring TextOf(HWND hwnd) {
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
 
 // What a running message box looked like, and how it was answered.
 struct Seen {
@@ -41,8 +36,8 @@ int RunBox(PlainWindow& driver, HWND owner, const wchar_t* text, const wchar_t* 
         box = GetAncestor(GetFocus(), GA_ROOT); // the focus is on one of the box's buttons
         if (seen && next == 0) {
             HWND label = GetDlgItem(box, 0xFFFF);
-            seen->text = TextOf(label);
-            seen->caption = TextOf(box);
+            seen->text = WindowText(label);
+            seen->caption = WindowText(box);
             seen->ownerDisabled = owner && !IsWindowEnabled(owner);
             GetWindowRect(box, &seen->box);
             GetWindowRect(label, &seen->textRect);

@@ -1,7 +1,5 @@
 // Window DCs draw into the top-level window's framebuffer; painting order, erasing and what reaches
 // the screen.
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "support/scratch_dir.h"
 #include "win32/gdi_internal.h"
 #include "win32/input_inject.h"
 #include "window_test_support.h"
@@ -172,10 +171,9 @@ TEST_F(Painting, DrawingReachesTheScreenBeforeTheThreadWaits) {
         GTEST_SKIP() << "needs the dummy video driver, which saves its frames";
     HWND top = Keep(Painted(nullptr, 0, 0, 40, 30));
     Drain();
-    const auto dir = std::filesystem::temp_directory_path() / ("ondavel_frames_" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    const auto previous = std::filesystem::current_path();
-    std::filesystem::current_path(dir);
+    const testing_support::ScratchDir scratch;
+    const std::filesystem::path& dir = scratch.Path();
+    testing_support::InDirectory here(dir);
     setenv("SDL_VIDEO_DUMMY_SAVE_FRAMES", "1", 1); // the dummy driver saves each screen update
 
     Fill(top, RECT{5, 5, 10, 10}, RGB(255, 0, 0));
@@ -186,11 +184,9 @@ TEST_F(Painting, DrawingReachesTheScreenBeforeTheThreadWaits) {
     std::vector<std::filesystem::path> frames(std::filesystem::directory_iterator(dir), {});
 
     unsetenv("SDL_VIDEO_DUMMY_SAVE_FRAMES");
-    std::filesystem::current_path(previous);
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(BmpPixel(frames[0], 7, 7), 0xFF0000u);
     EXPECT_EQ(BmpPixel(frames[0], 20, 20), kBlue);
-    std::filesystem::remove_all(dir);
 }
 
 } // namespace

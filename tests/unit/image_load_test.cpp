@@ -20,6 +20,7 @@
 
 #include "atl/Image.h"
 #include "backend/Picture.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -63,26 +64,14 @@ std::wstring Widen(const std::string& ascii) {
     return {ascii.begin(), ascii.end()};
 }
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "ondavel-pictures-XXXXXX").string();
-        m_path = ::mkdtemp(pattern.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(m_path, ec);
-    }
-    const fs::path& Path() const { return m_path; }
+// A scratch folder that the tests write their input files into.
+struct TempDir : testing_support::ScratchDir {
     std::string Write(const std::string& name, const Bytes& bytes) const {
-        const fs::path p = m_path / name;
+        const fs::path p = Path() / name;
         std::ofstream(p, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
         return p.string();
     }
-
-private:
-    fs::path m_path;
 };
 
 void Put16(Bytes& b, unsigned v) {
@@ -505,16 +494,16 @@ TEST(ImageLoad, NameIsUsedAsGivenFromTheCurrentDirectoryInUtf8) {
     TempDir dir;
     dir.Write("plain.bmp", Bmp({.bitCount = 24}));
     dir.Write("Qualle-\xC3\xA4-\xE6\xB0\xB4.bmp", Bmp({.bitCount = 8, .colours = 256}));
-    const fs::path before = fs::current_path();
-    fs::current_path(dir.Path());
     CImage image;
-    EXPECT_EQ(image.Load(L"plain.bmp"), S_OK);
-    EXPECT_EQ(image.GetBPP(), 24);
-    EXPECT_EQ(image.Load(L"Qualle-\u00E4-\u6C34.bmp"), S_OK) << CImage::GetLastLoadError();
-    EXPECT_EQ(image.GetBPP(), 8);
-    fs::current_path(fs::temp_directory_path());
+    {
+        testing_support::InDirectory here(dir.Path());
+        EXPECT_EQ(image.Load(L"plain.bmp"), S_OK);
+        EXPECT_EQ(image.GetBPP(), 24);
+        EXPECT_EQ(image.Load(L"Qualle-\u00E4-\u6C34.bmp"), S_OK) << CImage::GetLastLoadError();
+        EXPECT_EQ(image.GetBPP(), 8);
+    }
+    testing_support::InDirectory elsewhere(fs::temp_directory_path());
     EXPECT_EQ(image.Load(L"plain.bmp"), HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND)); // no directory is joined
-    fs::current_path(before);
 }
 
 struct BadCase {

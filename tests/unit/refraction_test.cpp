@@ -4,7 +4,7 @@
 #include <random>
 #include <vector>
 
-#include "water_pond.h"
+#include "support/pond.h"
 
 namespace {
 

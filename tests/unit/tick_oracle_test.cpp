@@ -7,7 +7,7 @@
 
 #include "tick_oracle.h"
 #include "water/RowKernels.h"
-#include "water_pond.h"
+#include "support/pond.h"
 
 namespace {
 

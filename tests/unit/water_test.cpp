@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "water_pond.h"
+#include "support/pond.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// A render surface of a given size with a height field attached to it, for the water tests.
+// A render surface of a given size with a height field attached to it, for the water and host tests.
 #pragma once
 
 #include <cstdint>
@@ -13,9 +13,14 @@ struct Pond {
     CRenderer renderer;
     CWaterEffect water;
 
-    // A 0 side gives an empty picture, hence a 0 x 0 surface.
-    Pond(int width, int height) {
-        if (width > 0 && height > 0)
+    // Creates the picture the surface is built from, width x height, and sets its pixels.
+    using PictureMaker = void (*)(CImage& image, int width, int height);
+
+    // Without `make`, a blank 32-bpp picture; a 0 side gives an empty picture, hence a 0 x 0 surface.
+    Pond(int width, int height, PictureMaker make = nullptr) {
+        if (make)
+            make(image, width, height);
+        else if (width > 0 && height > 0)
             image.Create(width, height, 32);
         renderer.Build(image, nullptr);
         water.AttachSurface(&renderer);
