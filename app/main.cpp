@@ -1,8 +1,8 @@
 // Process start and end: prepare the GUI thread, run the main dialog, return its result.
 #include "MainDlg.h"
-#include "win32/com.h"
-#include "win32/commctrl.h"
-#include "win32/startup.h"
+#include <objbase.h>
+#include <commctrl.h>
+#include <windows.h>
 #include "wtl/AppModule.h"
 
 CAppModule _Module;

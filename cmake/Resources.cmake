@@ -4,12 +4,12 @@
 # `target`: an assembly file .incbin's it between the symbols ondavel_resources_begin and
 # ondavel_resources_end, which the platform's resource reader references weakly.
 #
-# The script is preprocessed with its own folder and platform/ on the include path, so it can say
-# #include "resource.h" and #include "win32/styles.h". It is rebuilt when the script, any header it
+# The script is preprocessed with its own folder and our Windows headers on the include path, so it can
+# say #include "resource.h" and #include <winresrc.h>. It is rebuilt when the script, any header it
 # includes or any file it names in quotes (bitmaps, icons, manifests beside it) changes.
 
 find_program(ONDAVEL_LLVM_RC NAMES llvm-rc-14 llvm-rc REQUIRED)
-set(ONDAVEL_RC_PLATFORM_DIR ${CMAKE_CURRENT_LIST_DIR}/../platform)
+set(ONDAVEL_RC_PLATFORM_DIR ${CMAKE_CURRENT_LIST_DIR}/../platform/win32/include)
 cmake_path(NORMAL_PATH ONDAVEL_RC_PLATFORM_DIR)
 
 function(ondavel_embed_resources target rcfile)
@@ -51,7 +51,7 @@ function(ondavel_embed_resources target rcfile)
     VERBATIM)
 
   file(CONFIGURE OUTPUT ${asm} @ONLY CONTENT [[
-# The program's compiled resources, read by platform/win32/resources.cpp.
+# The program's compiled resources, read by platform/win32/module/Resources.cpp.
     .section .rodata.ondavel_resources,"a",@progbits
     .balign 16
     .globl ondavel_resources_begin

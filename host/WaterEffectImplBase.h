@@ -13,8 +13,8 @@
 #include "atl/Point.h"
 #include "surface/Renderer.h"
 #include "water/WaterEffect.h"
-#include "win32/crt.h"
-#include "win32/user.h"
+#include <cstdlib>
+#include <windows.h>
 #include "wtl/CrackedMap.h"
 
 template <class T> class WaterEffectImplBase : public CMessageMap {

@@ -18,11 +18,13 @@ struct BindingNode {
     BindingNode* pendingNext = nullptr;
 };
 
+// Set by the test hooks (platform/testing): the next binding allocation on this thread fails.
+thread_local bool t_failNextBindingAllocation = false;
+
 namespace {
 
 thread_local BindingNode* t_bound = nullptr;
 thread_local BindingNode* t_pending = nullptr; // newest first
-thread_local bool t_failNextAllocation = false;
 
 void Unlink(BindingNode* node) {
     if (!node->table)
@@ -63,10 +65,6 @@ void RemovePending(BindingNode* node) {
 
 } // namespace
 
-void FailNextBindingAllocation() {
-    t_failNextAllocation = true;
-}
-
 CWndBinding::~CWndBinding() {
     if (m_pNode) {
         RemovePending(m_pNode);
@@ -77,8 +75,8 @@ CWndBinding::~CWndBinding() {
 
 bool CWndBinding::Init(const void* procedure, void* object) {
     if (!m_pNode) {
-        if (t_failNextAllocation) {
-            t_failNextAllocation = false;
+        if (t_failNextBindingAllocation) {
+            t_failNextBindingAllocation = false;
             return false;
         }
         m_pNode = new (std::nothrow) BindingNode;

@@ -14,7 +14,7 @@
 // its binding on the thread's list of pending creations and the start procedure takes it from there.
 #pragma once
 
-#include "win32/types.h"
+#include <windows.h>
 
 namespace atl::detail {
 
@@ -49,8 +49,5 @@ public:
 private:
     BindingNode* m_pNode = nullptr;
 };
-
-// Test hook: the next binding allocation on this thread fails.
-void FailNextBindingAllocation();
 
 } // namespace atl::detail

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "atl/WindowImpl.h"
-#include "win32/dialog.h"
+#include <windows.h>
 
 template <class TBase = CWindow> class CDialogImplBaseT : public CWindowImplRoot<TBase> {
 public:

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "win32/gdi_internal.h"
+#include "gdi/Internal.h"
 
 BOOL CImage::Create(int nWidth, int nHeight, int nBPP, DWORD) {
     Destroy();

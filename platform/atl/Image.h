@@ -5,7 +5,7 @@
 // Leaves out: Save, drawing (BitBlt, Draw, StretchBlt), transparency, Load from a stream, resources.
 #pragma once
 
-#include "win32/gdi.h"
+#include <windows.h>
 
 class CImage {
 public:

@@ -7,7 +7,7 @@
 
 #include "atl/Image.h"
 #include "backend/Picture.h"
-#include "win32/utf8.h"
+#include "backend/Utf8.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ thread_local std::string t_loadError;
 // UTF-32 (wchar_t here) to UTF-8; false for values that are not characters.
 bool ToUtf8(LPCWSTR wide, std::string& utf8) {
     for (; *wide; ++wide)
-        if (!win32::detail::AppendUtf8(utf8, static_cast<std::uint32_t>(*wide)))
+        if (!backend::AppendUtf8(utf8, static_cast<std::uint32_t>(*wide)))
             return false;
     return true;
 }

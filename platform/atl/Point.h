@@ -5,7 +5,8 @@
 // Leaves out: the set operations of CRect (union, intersection, subtraction), MulDiv scaling.
 #pragma once
 
-#include "win32/types.h"
+#include <windows.h>
+#include <windowsx.h>
 
 class CSize : public SIZE {
 public:

@@ -8,7 +8,7 @@
 #include <map>
 #include <memory>
 
-#include "win32/utf8.h"
+#include "backend/Utf8.h"
 
 namespace backend {
 
@@ -129,7 +129,7 @@ std::string ToUtf8(const wchar_t* text, std::size_t length) {
     for (std::size_t i = 0; i < length; ++i) {
         // A NUL would end the string for SDL_ttf; show it as nothing rather than cut the rest.
         if (text[i] != 0)
-            win32::detail::AppendUtf8(out, static_cast<std::uint32_t>(text[i]));
+            backend::AppendUtf8(out, static_cast<std::uint32_t>(text[i]));
     }
     return out;
 }

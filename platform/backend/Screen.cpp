@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "win32/utf8.h"
+#include "backend/Utf8.h"
 
 namespace backend {
 namespace {
@@ -56,13 +56,13 @@ bool StartEvents() {
     return SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
 }
 
-ScreenId CreateScreenWindow(const std::wstring& title, const RECT& rect, const ScreenFrame& frame) {
+ScreenId CreateScreenWindow(const std::wstring& title, const Rect& rect, const ScreenFrame& frame) {
     if (!StartVideo())
         return 0;
     Uint32 flags = SDL_WINDOW_HIDDEN | (frame.caption ? 0 : SDL_WINDOW_BORDERLESS);
-    SDL_Window* w = SDL_CreateWindow(win32::detail::ToUtf8(title).c_str(), rect.left, rect.top,
-                                     std::max<int>(rect.right - rect.left, 1),
-                                     std::max<int>(rect.bottom - rect.top, 1), flags);
+    SDL_Window* w =
+        SDL_CreateWindow(ToUtf8(title).c_str(), rect.left, rect.top, std::max<int>(rect.right - rect.left, 1),
+                         std::max<int>(rect.bottom - rect.top, 1), flags);
     if (!w) {
         std::fprintf(stderr, "SDL_CreateWindow: %s\n", SDL_GetError());
         return 0;
@@ -82,7 +82,7 @@ void DestroyScreenWindow(ScreenId id) {
 
 void SetScreenTitle(ScreenId id, const std::wstring& title) {
     if (SDL_Window* w = Find(id))
-        SDL_SetWindowTitle(w, win32::detail::ToUtf8(title).c_str());
+        SDL_SetWindowTitle(w, ToUtf8(title).c_str());
 }
 
 void ShowScreenWindow(ScreenId id, bool shown) {
@@ -148,7 +148,7 @@ bool GetScreenPixels(ScreenId id, ScreenPixels& pixels) {
     return true;
 }
 
-void PresentScreenRects(ScreenId id, const RECT* rects, int count) {
+void PresentScreenRects(ScreenId id, const Rect* rects, int count) {
     SDL_Window* w = Find(id);
     if (!w || count <= 0 || (SDL_GetWindowFlags(w) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)))
         return;
@@ -166,7 +166,7 @@ int DisplayCount() {
     return StartVideo() ? std::max(SDL_GetNumVideoDisplays(), 0) : 0;
 }
 
-bool GetDisplayBounds(int index, RECT& bounds, RECT& usable) {
+bool GetDisplayBounds(int index, Rect& bounds, Rect& usable) {
     SDL_Rect b, u;
     if (!StartVideo() || SDL_GetDisplayBounds(index, &b) != 0)
         return false;

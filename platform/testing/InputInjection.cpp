@@ -1,8 +1,8 @@
 // Test hook: injected input goes through SDL's queue like real input.
-#include "win32/input_inject.h"
+#include "testing/InputInjection.h"
 
 #include "backend/Events.h"
-#include "win32/window_internal.h"
+#include "windows/WindowTable.h"
 
 using namespace win32::detail;
 

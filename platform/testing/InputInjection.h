@@ -6,7 +6,7 @@
 // All return false for a window that has no screen window.
 #pragma once
 
-#include "win32/user.h"
+#include <windows.h>
 
 namespace win32::test {
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "win32/types.h"
+#include "windef.h"
 
 namespace win32::detail {
 

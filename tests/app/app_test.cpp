@@ -15,9 +15,7 @@
 #include "support/scratch_dir.h"
 #include "support/window_class.h"
 #include "support/window_text.h"
-#include "win32/dialog.h"
-#include "win32/gdi.h"
-#include "win32/resources.h"
+#include <windows.h>
 
 namespace {
 

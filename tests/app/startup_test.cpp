@@ -1,9 +1,8 @@
 // Start-up and shutdown when the main dialog cannot be run: this executable's resources lack it.
 #include <gtest/gtest.h>
 
-#include "win32/com.h"
-#include "win32/resources.h"
-#include "win32/startup.h"
+#include <objbase.h>
+#include <windows.h>
 
 TEST(StartUp, MissingMainDialogGivesMinusOneAndStillUninitialisesCom) {
     ASSERT_EQ(win32::detail::ComApartmentCount(), 0);

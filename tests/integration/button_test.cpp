@@ -5,12 +5,10 @@
 
 #include "dialog_harness.h"
 #include "dialog_test_support.h"
-#include "win32/button_internal.h"
-#include "win32/dialog_internal.h"
-#include "win32/draw.h"
-#include "win32/draw_internal.h"
-#include "win32/gdi_text.h"
-#include "win32/theme.h"
+#include "dialogs/Internal.h"
+#include <windows.h>
+#include "gdi/Internal.h"
+#include "testing/VisualStyles.h"
 
 using namespace testing_support;
 using win32::detail::ButtonLook;

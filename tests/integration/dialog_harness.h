@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "support/window_class.h"
-#include "win32/dialog.h"
+#include <windows.h>
 
 namespace testing_support {
 

@@ -1,8 +1,8 @@
 // What the program's start-up calls report: the thread's COM apartment and common-controls set-up.
 #include <gtest/gtest.h>
 
-#include "win32/com.h"
-#include "win32/commctrl.h"
+#include <objbase.h>
+#include <commctrl.h>
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "dialog_test_support.h"
-#include "win32/dialog_template.h"
+#include "dialogs/DialogTemplate.h"
 
 using namespace testing_support;
 using win32::detail::DialogTemplate;

@@ -8,9 +8,8 @@
 #include "dialog_test_ids.h"
 #include "dialog_test_support.h"
 #include "support/window_text.h"
-#include "win32/gdi_text.h"
-#include "win32/input_inject.h"
-#include "win32/resources.h"
+#include <windows.h>
+#include "testing/InputInjection.h"
 
 using namespace testing_support;
 

@@ -7,9 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "win32/dialog.h"
+#include <windows.h>
 #include "support/canvas.h"
-#include "win32/gdi.h"
 
 namespace testing_support {
 

@@ -1,7 +1,8 @@
 // The themed look is chosen by the program's manifest.
 #include <gtest/gtest.h>
 
-#include "win32/theme.h"
+#include "dialogs/Internal.h"
+#include "testing/VisualStyles.h"
 
 namespace {
 

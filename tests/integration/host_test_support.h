@@ -13,8 +13,7 @@
 #include "support/pond.h"
 #include "surface/Renderer.h"
 #include "water/WaterEffect.h"
-#include "win32/resources.h"
-#include "win32/user.h"
+#include <windows.h>
 
 namespace hosttest {
 

@@ -1,6 +1,7 @@
 // Input injected into SDL's queue arrives as the right messages, for the right window, with the right
 // flags; focus, activation and capture; Alt+F4 and the close request; disabled windows get nothing.
-#include "win32/input_inject.h"
+#include <windowsx.h>
+#include "testing/InputInjection.h"
 #include "window_test_support.h"
 
 using namespace wmtest;

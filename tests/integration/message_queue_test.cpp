@@ -1,5 +1,5 @@
 // The message queue: the order of service, filters, the quit request, character translation.
-#include "win32/input_inject.h"
+#include "testing/InputInjection.h"
 #include "window_test_support.h"
 
 using namespace wmtest;

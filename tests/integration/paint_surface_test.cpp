@@ -8,8 +8,8 @@
 #include <iterator>
 
 #include "support/scratch_dir.h"
-#include "win32/gdi_internal.h"
-#include "win32/input_inject.h"
+#include "gdi/Internal.h"
+#include "testing/InputInjection.h"
 #include "window_test_support.h"
 
 using namespace wmtest;

@@ -5,9 +5,9 @@
 
 #include "backend/Fonts.h"
 #include "dialog_test_support.h"
-#include "win32/dialog_internal.h"
-#include "win32/gdi_text.h"
-#include "win32/gdi_text_internal.h"
+#include "dialogs/Internal.h"
+#include <windows.h>
+#include "gdi/Internal.h"
 
 using testing_support::Canvas;
 

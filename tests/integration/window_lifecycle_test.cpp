@@ -1,7 +1,7 @@
 // Window classes, creation, window longs, subclassing and destruction.
 #include <cstring>
 
-#include "win32/gdi_internal.h"
+#include "gdi/Internal.h"
 #include "window_test_support.h"
 
 using namespace wmtest;

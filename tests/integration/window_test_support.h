@@ -8,8 +8,8 @@
 #include <optional>
 #include <vector>
 
-#include "win32/clock_internal.h"
-#include "win32/user.h"
+#include "windows/Internal.h"
+#include <windows.h>
 
 namespace wmtest {
 

@@ -10,9 +10,8 @@
 #include <vector>
 
 #include "res/resource.h"
-#include "win32/gdi.h"
-#include "win32/resources.h"
-#include "win32/resources_internal.h"
+#include <windows.h>
+#include "module/Internal.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "win32/gdi.h"
+#include <windows.h>
 
 namespace testing_support {
 

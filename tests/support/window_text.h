@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "win32/user.h"
+#include <windows.h>
 
 namespace testing_support {
 

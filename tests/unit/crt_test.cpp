@@ -4,7 +4,7 @@
 #include <thread>
 #include <vector>
 
-#include "win32/crt.h"
+#include <cstdlib>
 
 namespace {
 

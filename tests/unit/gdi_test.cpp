@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "support/canvas.h"
-#include "win32/gdi.h"
+#include <windows.h>
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <limits>
 
-#include "win32/user.h"
+#include <windows.h>
 
 namespace {
 

@@ -7,9 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "win32/gdi.h"
-#include "win32/resources.h"
-#include "win32/resources_internal.h"
+#include <windows.h>
+#include "module/Internal.h"
 
 using win32::detail::IconImage;
 using win32::detail::ResourceEntry;

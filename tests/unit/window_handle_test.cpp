@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "support/window_class.h"
-#include "win32/user.h"
+#include <windows.h>
 
 namespace {
 

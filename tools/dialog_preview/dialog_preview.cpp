@@ -5,10 +5,8 @@
 #include <cstdio>
 #include <cwchar>
 
-#include "win32/dialog.h"
-#include "win32/resources.h"
-#include "win32/startup.h"
-#include "win32/theme.h"
+#include <windows.h>
+#include "testing/VisualStyles.h"
 
 namespace {
 

@@ -2,9 +2,8 @@
 // on release inside, BN_CLICKED to the parent; the default-button look follows the dialog's focus.
 #include <string>
 
-#include "win32/button_internal.h"
-#include "win32/dialog_internal.h"
-#include "win32/theme.h"
+#include "dialogs/Internal.h"
+#include "windowsx.h"
 
 namespace win32::detail {
 namespace {

@@ -1,9 +1,9 @@
 // Push-button painting: the classic raised 3-D look, and the themed look (flat light face, rounded
 // 1-px border, hover and pressed tints, accent border on the default button).
-#include "win32/button_internal.h"
-#include "win32/draw.h"
-#include "win32/draw_internal.h"
-#include "win32/gdi_text.h"
+#include "dialogs/Internal.h"
+#include "winuser.h"
+#include "gdi/Internal.h"
+#include "wingdi_text.h"
 
 namespace win32::detail {
 namespace {

@@ -1,5 +1,5 @@
 // InitCommonControlsEx: the classes the program needs are registered by the dialog manager itself.
-#include "win32/commctrl.h"
+#include "commctrl.h"
 
 static_assert(sizeof(INITCOMMONCONTROLSEX) == 8);
 

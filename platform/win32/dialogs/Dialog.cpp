@@ -4,11 +4,9 @@
 #include <memory>
 #include <unordered_map>
 
-#include "win32/button_internal.h"
-#include "win32/dialog_internal.h"
-#include "win32/dialog_template.h"
-#include "win32/gdi_text.h"
-#include "win32/static_internal.h"
+#include "dialogs/Internal.h"
+#include "dialogs/DialogTemplate.h"
+#include "wingdi_text.h"
 
 namespace win32::detail {
 namespace {

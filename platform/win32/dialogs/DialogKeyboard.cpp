@@ -2,8 +2,7 @@
 // Cancel. Everything else for the dialog's windows is translated and dispatched here.
 #include <vector>
 
-#include "win32/button_internal.h"
-#include "win32/dialog_internal.h"
+#include "dialogs/Internal.h"
 
 namespace win32::detail {
 namespace {

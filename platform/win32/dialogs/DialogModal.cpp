@@ -2,8 +2,8 @@
 // IsDialogMessageW (so every window's timers keep firing), and EndDialog ends the loop.
 #include <cstdint>
 
-#include "win32/dialog_internal.h"
-#include "win32/resources.h"
+#include "dialogs/Internal.h"
+#include "winbase.h"
 
 namespace win32::detail {
 

@@ -1,11 +1,11 @@
 // Parsing of dialog templates. Strings in a template are UTF-16; WCHAR is 32-bit here, so they are
 // converted (surrogate pairs joined) as they are read.
-#include "win32/dialog_template.h"
+#include "dialogs/DialogTemplate.h"
 
 #include <cstdint>
 #include <cstring>
 
-#include "win32/styles.h"
+#include "winresrc.h"
 
 namespace win32::detail {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "win32/types.h"
+#include "windef.h"
 
 namespace win32::detail {
 

@@ -1,7 +1,7 @@
 // Dialog base units and the conversion of dialog units to pixels.
-#include "win32/dialog_internal.h"
-#include "win32/gdi_internal.h"
-#include "win32/gdi_text.h"
+#include "dialogs/Internal.h"
+#include "gdi/Internal.h"
+#include "wingdi_text.h"
 
 namespace win32::detail {
 

@@ -3,9 +3,10 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
-#include "win32/dialog.h"
-#include "win32/gdi_text.h"
+#include "winuser_dialogs.h"
+#include "wingdi_text.h"
 
 namespace win32::detail {
 
@@ -63,5 +64,33 @@ inline std::wstring WindowText(HWND hwnd) {
     text.resize(static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
     return text;
 }
+
+// The "Button" control: its class, its painting, and the hover tracking the dialog loop feeds.
+void RegisterButtonClass();
+
+// Called for every mouse move the dialog loop sees: the button that shows the hover look loses it
+// when the mouse is over another window.
+void TrackButtonHover(HWND under);
+
+struct ButtonLook {
+    bool pushed = false;
+    bool focused = false;
+    bool hot = false; // the mouse is over it
+    bool isDefault = false;
+    bool enabled = true;
+    bool themed = false;
+};
+void PaintButton(HDC hdc, const RECT& rc, const ButtonLook& look, HFONT font, const WCHAR* text);
+
+// The "Static" text control.
+void RegisterStaticClass();
+
+// Whether controls take the themed look: the program's manifest (RT_MANIFEST 1) declares a dependency
+// on Microsoft.Windows.Common-Controls version 6, as Windows requires for visual styles.
+bool VisualStylesEnabled();
+// True when the manifest text has a dependentAssembly on common controls 6.x.
+bool DeclaresCommonControls6(std::string_view manifest);
+// A look chosen by the test hooks (platform/testing): 1 themed, 0 classic, -1 what the manifest says.
+extern int g_visualStylesForced;
 
 } // namespace win32::detail

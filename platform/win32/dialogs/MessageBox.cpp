@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "win32/dialog_internal.h"
-#include "win32/gdi_text.h"
+#include "dialogs/Internal.h"
+#include "wingdi_text.h"
 
 namespace win32::detail {
 namespace {

@@ -2,9 +2,8 @@
 // background its parent gives through WM_CTLCOLORSTATIC (the dialog face). Takes no focus.
 #include <string>
 
-#include "win32/dialog_internal.h"
-#include "win32/gdi_text.h"
-#include "win32/static_internal.h"
+#include "dialogs/Internal.h"
+#include "wingdi_text.h"
 
 namespace win32::detail {
 namespace {

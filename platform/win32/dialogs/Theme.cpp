@@ -1,15 +1,16 @@
 // The themed-look decision, read once from the program's manifest.
-#include "win32/theme.h"
+#include "dialogs/Internal.h"
 
 #include <string>
 
-#include "win32/resources.h"
-#include "win32/styles.h"
+#include "winbase.h"
+#include "winresrc.h"
 
 namespace win32::detail {
-namespace {
 
-int g_forced = -1;
+int g_visualStylesForced = -1;
+
+namespace {
 
 // The value of attribute `name` in the element text `element`, or empty.
 std::string_view Attribute(std::string_view element, std::string_view name) {
@@ -65,11 +66,7 @@ bool DeclaresCommonControls6(std::string_view manifest) {
 
 bool VisualStylesEnabled() {
     static const bool fromManifest = ManifestAsksForThemes();
-    return g_forced >= 0 ? g_forced != 0 : fromManifest;
-}
-
-void SetVisualStylesForTesting(int mode) {
-    g_forced = mode;
+    return g_visualStylesForced >= 0 ? g_visualStylesForced != 0 : fromManifest;
 }
 
 } // namespace win32::detail

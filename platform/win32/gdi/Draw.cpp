@@ -1,11 +1,10 @@
 // Frames, focus cues and rounded rectangles, drawn straight onto the DC's 32-bpp target.
-#include "win32/draw.h"
+#include "winuser.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "win32/draw_internal.h"
-#include "win32/gdi_internal.h"
+#include "gdi/Internal.h"
 
 namespace win32::detail {
 namespace {

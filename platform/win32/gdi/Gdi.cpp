@@ -1,5 +1,5 @@
 // GDI objects: DIB sections, device contexts and brushes, held in handle tables on the GUI thread.
-#include "win32/gdi_internal.h"
+#include "gdi/Internal.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -7,7 +7,7 @@
 #include <limits>
 #include <new>
 
-#include "win32/HandleTable.h"
+#include "HandleTable.h"
 
 namespace win32::detail {
 namespace {

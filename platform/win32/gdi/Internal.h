@@ -5,7 +5,11 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "win32/gdi.h"
+#include "wingdi_text.h"
+
+namespace backend {
+struct FontFace;
+}
 
 namespace win32::detail {
 
@@ -82,5 +86,19 @@ struct DibInfo {
 bool GetDibInfo(HBITMAP hbm, DibInfo& info);
 // The depths a DIB section can have: 1, 4, 8, 16, 24 and 32 bits per pixel.
 bool ValidDepth(int bpp);
+
+// What the text drawing code and the controls need of font objects beyond the public calls.
+// The face behind a font handle; null for a stale or foreign handle.
+backend::FontFace* FaceOfFont(HFONT font);
+// The face a DC draws with: its selected font, or the system font when it has none (or a deleted one).
+backend::FontFace* FaceOfDC(HDC hdc);
+
+// Small drawing steps for the controls, in DC coordinates, clipped like FillRect.
+void FillSolid(HDC hdc, const RECT& rc, COLORREF colour);
+// A 1-px outline whose top and left edges take `topLeft` and bottom and right edges `bottomRight`.
+void FrameTwoTone(HDC hdc, const RECT& rc, COLORREF topLeft, COLORREF bottomRight);
+// A filled rectangle with rounded corners of `radius` px and a 1-px border, edges anti-aliased against
+// what is already on the target.
+void FillRoundedRect(HDC hdc, const RECT& rc, int radius, COLORREF fill, COLORREF border);
 
 } // namespace win32::detail

@@ -1,5 +1,5 @@
 // Font objects, text metrics and extents, the DC's text state, MulDiv.
-#include "win32/gdi_text_internal.h"
+#include "gdi/Internal.h"
 
 #include <algorithm>
 #include <cctype>
@@ -11,8 +11,7 @@
 #include <string>
 
 #include "backend/Fonts.h"
-#include "win32/HandleTable.h"
-#include "win32/gdi_internal.h"
+#include "HandleTable.h"
 
 namespace win32::detail {
 namespace {

@@ -5,9 +5,8 @@
 #include <vector>
 
 #include "backend/Fonts.h"
-#include "win32/gdi_internal.h"
-#include "win32/gdi_text_internal.h"
-#include "win32/rect_internal.h"
+#include "gdi/Internal.h"
+#include "Rects.h"
 
 namespace win32::detail {
 namespace {

@@ -4,7 +4,7 @@
 // Leaves out: every common control class itself (toolbars, status bars, ...).
 #pragma once
 
-#include "win32/types.h"
+#include "windef.h"
 
 #define ICC_LISTVIEW_CLASSES 0x00000001
 #define ICC_TREEVIEW_CLASSES 0x00000002

@@ -4,7 +4,7 @@
 // Leaves out: objects, interfaces, marshalling and every other apartment model.
 #pragma once
 
-#include "win32/types.h"
+#include "windef.h"
 
 HRESULT WINAPI CoInitialize(LPVOID pvReserved);
 void WINAPI CoUninitialize();

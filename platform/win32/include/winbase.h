@@ -9,7 +9,7 @@
 // stretching bitmaps, PNG-compressed icon images, updating resources.
 #pragma once
 
-#include "win32/types.h"
+#include "windef.h"
 
 #define RT_CURSOR MAKEINTRESOURCEW(1)
 #define RT_BITMAP MAKEINTRESOURCEW(2)
@@ -45,3 +45,7 @@ DWORD WINAPI SizeofResource(HMODULE hModule, HRSRC hResInfo);
 HANDLE WINAPI LoadImageW(HINSTANCE hInst, LPCWSTR name, UINT type, int cx, int cy, UINT fuLoad);
 HICON WINAPI LoadIconW(HINSTANCE hInstance, LPCWSTR lpIconName);
 BOOL WINAPI DestroyIcon(HICON hIcon);
+
+// The program's entry point, called by the process start-up (module/WinMain.cpp) with the program's
+// module, no previous instance, the command line after the program's name, and SW_SHOWDEFAULT.
+int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPWSTR lpCmdLine, int nShowCmd);

@@ -1,6 +1,6 @@
 // The basic Windows types, handles, geometry structs and helper macros the program is written against.
 // Offers: integer and string types, pointer-sized message values, opaque handle types, RECT/POINT/SIZE,
-// COLORREF, HRESULT with its common codes, the LOWORD/MAKEINTRESOURCE/GET_X_LPARAM family.
+// COLORREF, HRESULT with its common codes, the LOWORD/MAKEINTRESOURCE family (GET_X_LPARAM is in windowsx.h).
 // Leaves out: everything else of the Windows headers (no TCHAR/ANSI variants: the program is wide only).
 // WCHAR is the compiler's wchar_t (32-bit here); resource strings are converted from UTF-16 on load.
 #pragma once
@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "win32/styles.h"
+#include "winresrc.h"
 
 #define WINAPI
 #define CALLBACK
@@ -109,8 +109,6 @@ typedef const RECT* LPCRECT;
 #define MAKEWPARAM(l, h) ((WPARAM)(DWORD)MAKELONG(l, h))
 #define MAKELPARAM(l, h) ((LPARAM)(DWORD)MAKELONG(l, h))
 #define MAKELRESULT(l, h) ((LRESULT)(DWORD)MAKELONG(l, h))
-#define GET_X_LPARAM(lp) ((int)(short)LOWORD(lp))
-#define GET_Y_LPARAM(lp) ((int)(short)HIWORD(lp))
 
 #define MAKEINTRESOURCEW(i) ((LPCWSTR)((ULONG_PTR)((WORD)(i))))
 #define MAKEINTRESOURCE MAKEINTRESOURCEW

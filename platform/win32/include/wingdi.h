@@ -8,7 +8,7 @@
 // regions, pens and paths. Drawing onto a target that is not 32 bpp does nothing and reports failure.
 #pragma once
 
-#include "win32/types.h"
+#include "windef.h"
 
 #define BI_RGB 0
 #define BI_RLE8 1

@@ -9,7 +9,7 @@
 // tmAveCharWidth is the advance of 'x' (the OS/2 table is not read).
 #pragma once
 
-#include "win32/gdi.h"
+#include "wingdi.h"
 
 #define LF_FACESIZE 32
 

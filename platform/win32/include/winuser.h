@@ -11,7 +11,7 @@
 // multiple threads (every window lives on the GUI thread), ANSI variants.
 #pragma once
 
-#include "win32/types.h"
+#include "windef.h"
 
 typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 typedef void(CALLBACK* TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
@@ -141,6 +141,7 @@ typedef void(CALLBACK* TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 #define SW_MINIMIZE 6
 #define SW_SHOWNA 8
 #define SW_RESTORE 9
+#define SW_SHOWDEFAULT 10
 
 // SetWindowPos
 #define SWP_NOSIZE 0x0001
@@ -362,3 +363,9 @@ HMONITOR WINAPI MonitorFromPoint(POINT pt, DWORD dwFlags);
 BOOL WINAPI GetMonitorInfoW(HMONITOR hMonitor, MONITORINFO* lpmi);
 BOOL WINAPI SystemParametersInfoW(UINT uiAction, UINT uiParam, LPVOID pvParam, UINT fWinIni);
 DWORD WINAPI GetTickCount();
+
+// Drawing helpers that controls use: rectangle frames and the dotted focus cue (no DrawEdge,
+// DrawFrameControl, pens or lines: the controls draw their edges with FillRect).
+int WINAPI FrameRect(HDC hDC, const RECT* lprc, HBRUSH hbr);
+// Inverts every other pixel of the rectangle's outline, so a second call restores what was there.
+BOOL WINAPI DrawFocusRect(HDC hDC, const RECT* lprc);

@@ -8,7 +8,7 @@
 // boxes.
 #pragma once
 
-#include "win32/user.h"
+#include "winuser.h"
 
 typedef INT_PTR(CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 

@@ -1,5 +1,5 @@
 // The thread's COM apartment, kept as a count of initialisations.
-#include "win32/com.h"
+#include "objbase.h"
 
 namespace {
 thread_local int t_apartments = 0;

@@ -1,5 +1,5 @@
 // rand/srand: state = state * 214013 + 2531011 (mod 2^32), result bits 16 to 30 of the new state.
-#include "win32/crt.h"
+#include <cstdlib>
 
 #include <cstdint>
 

@@ -1,5 +1,5 @@
 // The thread's last-error value.
-#include "win32/types.h"
+#include "windef.h"
 
 namespace {
 thread_local DWORD t_lastError = ERROR_SUCCESS;

@@ -7,10 +7,10 @@
 #include <memory>
 #include <tuple>
 
-#include "win32/HandleTable.h"
-#include "win32/resources.h"
-#include "win32/resources_internal.h"
-#include "win32/user.h"
+#include "HandleTable.h"
+#include "winbase.h"
+#include "module/Internal.h"
+#include "winuser.h"
 
 namespace win32::detail {
 namespace {

@@ -1,5 +1,6 @@
 // The resource reader's internals: the compiled resource file format, and the decoders of bitmap and icon
-// resources, offered on plain bytes so that malformed data can be tried without embedding it.
+// resources, offered on plain bytes so that malformed data can be tried without embedding it, and the
+// pixels of an icon for the window manager.
 #pragma once
 
 #include <cstddef>
@@ -7,10 +8,17 @@
 #include <cstring>
 #include <vector>
 
-#include "win32/gdi.h"
-#include "win32/icon_internal.h"
+#include "wingdi.h"
 
 namespace win32::detail {
+
+// What the window manager needs of icons: the pixels of an HICON, for the screen window's icon.
+struct IconImage {
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> argb; // top row first, 0xAARRGGBB, alpha from the icon's mask
+};
+// False for a null or stale icon.
+bool GetIconImage(HICON icon, IconImage& image);
 
 // Little-endian fields of resource data, which need not be aligned.
 inline std::uint32_t ReadU32(const std::uint8_t* p) {

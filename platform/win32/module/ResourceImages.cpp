@@ -3,9 +3,9 @@
 #include <limits>
 #include <vector>
 
-#include "win32/gdi_internal.h"
-#include "win32/resources.h"
-#include "win32/resources_internal.h"
+#include "gdi/Internal.h"
+#include "winbase.h"
+#include "module/Internal.h"
 
 namespace win32::detail {
 

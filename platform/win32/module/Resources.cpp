@@ -1,9 +1,9 @@
 // The program's embedded resource file: parsing it, finding resources and handing out their bytes.
-#include "win32/resources.h"
+#include "winbase.h"
 
 #include <cstring>
 
-#include "win32/resources_internal.h"
+#include "module/Internal.h"
 
 // Defined by the assembly file that embeds the compiled resources (cmake/Resources.cmake). Weak, so that a
 // program without resources links and simply has none.

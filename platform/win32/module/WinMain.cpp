@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "win32/resources.h"
-#include "win32/startup.h"
+#include "winbase.h"
+#include "winuser.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // Milliseconds from the steady clock, and the fake clock for tests.
-#include "win32/clock_internal.h"
+#include "windows/Internal.h"
 
 #include <chrono>
 
-#include "win32/user.h"
+#include "winuser.h"
 
 namespace win32::detail {
 namespace {

@@ -2,9 +2,9 @@
 #include <algorithm>
 
 #include "backend/Screen.h"
-#include "win32/gdi.h"
-#include "win32/icon_internal.h"
-#include "win32/window_internal.h"
+#include "wingdi.h"
+#include "module/Internal.h"
+#include "windows/WindowTable.h"
 
 using namespace win32::detail;
 

@@ -1,6 +1,6 @@
 // Keyboard focus, the active top-level window and mouse capture of the GUI thread.
 #include "backend/Screen.h"
-#include "win32/window_internal.h"
+#include "windows/WindowTable.h"
 
 namespace win32::detail {
 namespace {

@@ -3,11 +3,8 @@
 #include <array>
 
 #include "backend/Events.h"
-#include "win32/input_internal.h"
-#include "win32/message_internal.h"
-#include "win32/paint_internal.h"
-#include "win32/window_geometry_internal.h"
-#include "win32/window_internal.h"
+#include "windows/Internal.h"
+#include "windows/WindowTable.h"
 
 static_assert(backend::kLeft == MK_LBUTTON && backend::kRight == MK_RBUTTON && backend::kMiddle == MK_MBUTTON,
               "backend button bits are taken as MK_ flags");

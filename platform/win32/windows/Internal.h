@@ -1,7 +1,16 @@
-// What the window manager's parts share of the message queue: filters, input messages, purging.
+// What the window manager's parts share: the message queue's filters, input messages and purging, the
+// clock, input, painting and timers as the queue serves them, class look-up, the end of destruction, and
+// geometry changes that come from the screen.
 #pragma once
 
-#include "win32/user.h"
+#include <cstdint>
+#include <memory>
+
+#include "windows/WindowTable.h"
+
+namespace backend {
+struct Event;
+}
 
 namespace win32::detail {
 
@@ -19,5 +28,63 @@ struct MessageFilter {
 void QueueInputMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // Drops every queued message of a window that is going away.
 void DropMessagesOf(HWND hwnd);
+
+// The monotonic clock behind timers, message times and GetTickCount, with a hook for tests to drive
+// it by hand.
+using Millis = std::int64_t;
+
+Millis Now(); // milliseconds of std::chrono::steady_clock, or of the fake clock while it is in use
+
+// Test hook. While the fake clock is in use, time moves only when AdvanceFakeClock is called or when
+// the message loop would wait: then it jumps straight to the moment it would have waited for (the
+// next due timer), after taking any input already there. Starts at the real clock's time.
+void UseFakeClock(bool on);
+bool FakeClockInUse();
+void AdvanceFakeClock(Millis ms);
+void JumpFakeClockTo(Millis when); // never backwards
+
+// Input: the backend's events become messages here.
+// Turns one event into its messages (queued as input) and effects (activation, minimise, repaint).
+void TranslateInputEvent(const backend::Event& event);
+POINT CursorPos(); // screen coordinates of the pointer as last seen
+
+// Painting: which window gets WM_PAINT, and pushing changes to the screen.
+// The first window the filter takes that has something to paint: top-level windows in z-order,
+// each before its children. Hidden windows and minimised top-level windows are skipped.
+HWND FindWindowToPaint(const MessageFilter& filter);
+// Pushes every screen window's changed rectangles to the screen.
+void PresentChangedSurfaces();
+// The whole client area of a top-level window must reach the screen again (restore, expose).
+void MarkWholeSurfaceChanged(HWND topLevel);
+
+// Timers: which is due, when the next one will be, serving one.
+struct DueTimer {
+    HWND hwnd = nullptr;
+    UINT_PTR id = 0;
+    TIMERPROC proc = nullptr;
+};
+
+// The due timer the filter takes that fell due first; false when none is due.
+bool FindDueTimer(const MessageFilter& filter, Millis now, DueTimer& timer);
+// The timer's WM_TIMER has been taken from the queue: the next one comes a period from now.
+void TimerServed(HWND hwnd, UINT_PTR id, Millis now);
+// The earliest time at which a timer the filter takes falls due; false when there is none.
+bool NextTimerDue(const MessageFilter& filter, Millis& when);
+
+// Class look-up for window creation.
+// By name (case-insensitive) or by atom (MAKEINTATOM); null when not registered.
+std::shared_ptr<WindowClass> FindClass(LPCWSTR name);
+
+// The last step of destroying a window, shared with a creation that WM_NCCREATE refused.
+// Sends WM_NCDESTROY, then removes the window from the table: its timers, queued messages and screen
+// window go with it, and it is let go as focus, active window and capture.
+void FinishDestroy(HWND hwnd);
+
+// Geometry changes that come from the screen rather than from the program.
+// The system moved a top-level window's screen window: the window follows, with WM_WINDOWPOSCHANGED.
+void NoteScreenMoved(HWND topLevel, int x, int y);
+
+// A display's bounds and its usable part (without panels and docks); false past the last display.
+bool DisplayBounds(int index, RECT& bounds, RECT& usable);
 
 } // namespace win32::detail

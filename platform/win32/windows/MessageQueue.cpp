@@ -5,11 +5,8 @@
 #include <deque>
 
 #include "backend/Events.h"
-#include "win32/clock_internal.h"
-#include "win32/input_internal.h"
-#include "win32/paint_internal.h"
-#include "win32/timer_internal.h"
-#include "win32/window_internal.h"
+#include "windows/Internal.h"
+#include "windows/WindowTable.h"
 
 namespace win32::detail {
 namespace {

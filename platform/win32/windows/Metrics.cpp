@@ -1,8 +1,7 @@
 // System metrics and colours: the screen from the first display, the icon sizes, and the light-grey
 // face colours of the Windows default look.
-#include "backend/Screen.h"
-#include "win32/gdi.h"
-#include "win32/user.h"
+#include "windows/Internal.h"
+#include "wingdi.h"
 
 namespace {
 
@@ -32,7 +31,7 @@ COLORREF SysColor(int index) {
 }
 
 bool PrimaryDisplay(RECT& bounds, RECT& usable) {
-    return backend::GetDisplayBounds(0, bounds, usable);
+    return win32::detail::DisplayBounds(0, bounds, usable);
 }
 
 } // namespace

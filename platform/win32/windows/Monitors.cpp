@@ -4,11 +4,24 @@
 #include <limits>
 
 #include "backend/Screen.h"
-#include "win32/HandleTable.h"
-#include "win32/rect_internal.h"
-#include "win32/window_internal.h"
+#include "HandleTable.h"
+#include "Rects.h"
+#include "windows/Internal.h"
 
 using namespace win32::detail;
+
+namespace win32::detail {
+
+bool DisplayBounds(int index, RECT& bounds, RECT& usable) {
+    backend::Rect b, u;
+    if (!backend::GetDisplayBounds(index, b, u))
+        return false;
+    bounds = RECT{b.left, b.top, b.right, b.bottom};
+    usable = RECT{u.left, u.top, u.right, u.bottom};
+    return true;
+}
+
+} // namespace win32::detail
 
 namespace {
 
@@ -38,7 +51,7 @@ HMONITOR FromRect(const RECT& r, DWORD flags) {
     std::int64_t bestArea = 0, nearestDistance = LLONG_MAX;
     for (int i = 0; i < n; ++i) {
         RECT b, u;
-        if (!backend::GetDisplayBounds(i, b, u))
+        if (!DisplayBounds(i, b, u))
             continue;
         if (const std::int64_t a = Area(Intersect(b, r)); a > bestArea) {
             bestArea = a;
@@ -80,8 +93,7 @@ HMONITOR WINAPI MonitorFromWindow(HWND hwnd, DWORD dwFlags) {
 BOOL WINAPI GetMonitorInfoW(HMONITOR hMonitor, MONITORINFO* lpmi) {
     const int index = IndexOf(hMonitor);
     RECT bounds, usable;
-    if (!lpmi || lpmi->cbSize < sizeof(MONITORINFO) || index < 0 ||
-        !backend::GetDisplayBounds(index, bounds, usable))
+    if (!lpmi || lpmi->cbSize < sizeof(MONITORINFO) || index < 0 || !DisplayBounds(index, bounds, usable))
         return FALSE;
     lpmi->rcMonitor = bounds;
     lpmi->rcWork = usable;
@@ -91,7 +103,7 @@ BOOL WINAPI GetMonitorInfoW(HMONITOR hMonitor, MONITORINFO* lpmi) {
 
 BOOL WINAPI SystemParametersInfoW(UINT uiAction, UINT, LPVOID pvParam, UINT) {
     RECT bounds, usable;
-    if (uiAction != SPI_GETWORKAREA || !pvParam || !backend::GetDisplayBounds(0, bounds, usable))
+    if (uiAction != SPI_GETWORKAREA || !pvParam || !DisplayBounds(0, bounds, usable))
         return FALSE;
     *static_cast<RECT*>(pvParam) = usable;
     return TRUE;

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <set>
 
-#include "win32/gdi_internal.h"
-#include "win32/paint_internal.h"
-#include "win32/rect_internal.h"
-#include "win32/window_internal.h"
+#include "gdi/Internal.h"
+#include "windows/Internal.h"
+#include "Rects.h"
+#include "windows/WindowTable.h"
 
 namespace win32::detail {
 namespace {

@@ -4,10 +4,10 @@
 #include <algorithm>
 
 #include "backend/Screen.h"
-#include "win32/gdi_internal.h"
-#include "win32/paint_internal.h"
-#include "win32/rect_internal.h"
-#include "win32/window_internal.h"
+#include "gdi/Internal.h"
+#include "windows/Internal.h"
+#include "Rects.h"
+#include "windows/WindowTable.h"
 
 namespace win32::detail {
 namespace {
@@ -97,8 +97,13 @@ void PresentChangedSurfaces() {
         Window* w = FindWnd(h);
         if (!w || w->changed.empty())
             continue;
-        if ((w->style & WS_VISIBLE) && !(w->style & WS_MINIMIZE))
-            backend::PresentScreenRects(w->screen, w->changed.data(), static_cast<int>(w->changed.size()));
+        if ((w->style & WS_VISIBLE) && !(w->style & WS_MINIMIZE)) {
+            std::vector<backend::Rect> rects;
+            rects.reserve(w->changed.size());
+            for (const RECT& r : w->changed)
+                rects.push_back({r.left, r.top, r.right, r.bottom});
+            backend::PresentScreenRects(w->screen, rects.data(), static_cast<int>(rects.size()));
+        }
         w->changed.clear();
     }
 }

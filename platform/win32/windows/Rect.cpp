@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "win32/rect_internal.h"
-#include "win32/user.h"
+#include "Rects.h"
+#include "winuser.h"
 
 using win32::detail::Empty;
 

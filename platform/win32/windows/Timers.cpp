@@ -2,8 +2,8 @@
 // makes one WM_TIMER for it; once that is taken, the next is due a full period later (no catch-up).
 #include <algorithm>
 
-#include "win32/timer_internal.h"
-#include "win32/window_internal.h"
+#include "windows/Internal.h"
+#include "windows/WindowTable.h"
 
 namespace win32::detail {
 namespace {

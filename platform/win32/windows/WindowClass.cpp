@@ -1,5 +1,5 @@
 // Window classes: registration, look-up by name or atom, class information.
-#include "win32/window_class_internal.h"
+#include "windows/Internal.h"
 
 #include <algorithm>
 #include <cwctype>

@@ -2,8 +2,7 @@
 #include <algorithm>
 
 #include "backend/Screen.h"
-#include "win32/window_class_internal.h"
-#include "win32/window_destroy_internal.h"
+#include "windows/Internal.h"
 
 using namespace win32::detail;
 
@@ -69,7 +68,8 @@ HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWind
         frame.caption = (dwStyle & WS_CAPTION) == WS_CAPTION;
         frame.minimizeBox = (dwStyle & WS_SYSMENU) && (dwStyle & WS_MINIMIZEBOX);
         frame.maximizeBox = (dwStyle & WS_SYSMENU) && (dwStyle & WS_MAXIMIZEBOX);
-        w->screen = backend::CreateScreenWindow(w->text, w->rect, frame);
+        w->screen = backend::CreateScreenWindow(
+            w->text, backend::Rect{w->rect.left, w->rect.top, w->rect.right, w->rect.bottom}, frame);
         if (!w->screen) {
             SetLastError(ERROR_NOT_ENOUGH_MEMORY);
             return nullptr;

@@ -3,8 +3,7 @@
 #include <algorithm>
 
 #include "backend/Screen.h"
-#include "win32/message_internal.h"
-#include "win32/window_destroy_internal.h"
+#include "windows/Internal.h"
 
 namespace win32::detail {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "backend/Screen.h"
-#include "win32/window_geometry_internal.h"
+#include "windows/Internal.h"
 
 namespace win32::detail {
 

@@ -2,7 +2,7 @@
 // Values are pointer-sized throughout, so SetWindowLongW is SetWindowLongPtrW here.
 #include <cstring>
 
-#include "win32/window_internal.h"
+#include "windows/WindowTable.h"
 
 using namespace win32::detail;
 

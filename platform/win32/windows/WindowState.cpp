@@ -2,8 +2,8 @@
 #include <algorithm>
 
 #include "backend/Screen.h"
-#include "win32/paint_internal.h"
-#include "win32/window_internal.h"
+#include "windows/Internal.h"
+#include "windows/WindowTable.h"
 
 namespace win32::detail {
 

@@ -1,5 +1,5 @@
 // The window table and the tree walks the rest of the window manager shares.
-#include "win32/window_internal.h"
+#include "windows/WindowTable.h"
 
 #include <algorithm>
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "win32/HandleTable.h"
-#include "win32/user.h"
+#include "HandleTable.h"
+#include "winuser.h"
 
 namespace win32::detail {
 
@@ -18,7 +18,7 @@ struct WindowClass {
     WNDPROC proc = nullptr;
     int wndExtra = 0;
     HBRUSH background = nullptr;
-    int windows = 0;                 // live windows of the class: it cannot be unregistered meanwhile
+    int windows = 0; // live windows of the class: it cannot be unregistered meanwhile
 };
 
 struct Timer {

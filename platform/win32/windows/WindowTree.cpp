@@ -1,7 +1,7 @@
 // Parent, owner, child and sibling navigation.
 #include <algorithm>
 
-#include "win32/window_internal.h"
+#include "windows/WindowTable.h"
 
 using namespace win32::detail;
 

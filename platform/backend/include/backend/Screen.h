@@ -11,11 +11,14 @@
 #include <cstdint>
 #include <string>
 
-#include "win32/types.h"
-
 namespace backend {
 
 using ScreenId = std::uint32_t; // 0: no screen window
+
+// Screen coordinates in pixels; left and top inside, right and bottom outside.
+struct Rect {
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
 
 bool StartEvents(); // the event queue alone, for waiting before any window exists
 
@@ -25,7 +28,7 @@ struct ScreenFrame {
     bool minimizeBox = false;
     bool maximizeBox = false;
 };
-ScreenId CreateScreenWindow(const std::wstring& title, const RECT& rect, const ScreenFrame& frame); // hidden
+ScreenId CreateScreenWindow(const std::wstring& title, const Rect& rect, const ScreenFrame& frame); // hidden
 void DestroyScreenWindow(ScreenId id);
 void SetScreenTitle(ScreenId id, const std::wstring& title);
 void ShowScreenWindow(ScreenId id, bool shown);
@@ -43,9 +46,9 @@ struct ScreenPixels {
     int width = 0, height = 0;
 };
 bool GetScreenPixels(ScreenId id, ScreenPixels& pixels);
-void PresentScreenRects(ScreenId id, const RECT* rects, int count);
+void PresentScreenRects(ScreenId id, const Rect* rects, int count);
 
 int DisplayCount();
-bool GetDisplayBounds(int index, RECT& bounds, RECT& usable);
+bool GetDisplayBounds(int index, Rect& bounds, Rect& usable);
 
 } // namespace backend

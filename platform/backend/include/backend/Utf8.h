@@ -1,11 +1,11 @@
-// Wide text (UTF-32 in wchar_t here) to UTF-8, for the libraries below the platform layer.
+// Wide text (UTF-32 in wchar_t here) to UTF-8, for the libraries the backend passes text to.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-namespace win32::detail {
+namespace backend {
 
 // Appends c as UTF-8; a value that is no character (a surrogate, or past U+10FFFF) is appended as
 // U+FFFD and the result is false.
@@ -39,4 +39,4 @@ inline std::string ToUtf8(std::wstring_view text) {
     return out;
 }
 
-} // namespace win32::detail
+} // namespace backend

@@ -1,8 +1,0 @@
-// The "Static" text control.
-#pragma once
-
-namespace win32::detail {
-
-void RegisterStaticClass();
-
-} // namespace win32::detail
