@@ -261,7 +261,7 @@ void UpdateDefaultButtonLook(HWND hDlg, HWND focus) {
 }
 
 HWND CreateDialogFromTemplate(HINSTANCE instance, const void* data, std::size_t size, HWND owner,
-                              DLGPROC proc, LPARAM param, bool modal) {
+                              DLGPROC proc, LPARAM param) {
     DialogTemplate t;
     if (!ParseDialogTemplate(data, size, t)) {
         SetLastError(ERROR_INVALID_DATA);
@@ -308,8 +308,6 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, const void* data, std::size_t 
     else
         SaveFocus(hDlg, *after);
     UpdateDefaultButtonLook(hDlg, GetFocus());
-    if (!modal && (t.style & WS_VISIBLE) && !after->ended)
-        ShowDialog(hDlg);
     return hDlg;
 }
 
@@ -341,23 +339,10 @@ LRESULT WINAPI DefDlgProcW(HWND hDlg, UINT Msg, WPARAM wParam, LPARAM lParam) {
     return DefaultProcessing(hDlg, Msg, wParam, lParam, proc != nullptr);
 }
 
-HWND WINAPI CreateDialogIndirectParamW(HINSTANCE hInstance, LPCDLGTEMPLATEW lpTemplate, HWND hWndParent,
-                                       DLGPROC lpDialogFunc, LPARAM dwInitParam) {
-    // A template given by address is trusted to be whole, as Windows trusts it; templates from the
-    // resources are bounded by their resource size (DialogBoxParamW).
-    return CreateDialogFromTemplate(hInstance, lpTemplate, SIZE_MAX, hWndParent, lpDialogFunc, dwInitParam,
-                                    false);
-}
-
 BOOL WINAPI MapDialogRect(HWND hDlg, LPRECT lpRect) {
     DialogState* state = DialogStateOf(hDlg);
     if (!state || !lpRect)
         return FALSE;
     *lpRect = DialogUnitsToPixels(state->units, *lpRect);
     return TRUE;
-}
-
-LRESULT WINAPI SendDlgItemMessageW(HWND hDlg, int nIDDlgItem, UINT Msg, WPARAM wParam, LPARAM lParam) {
-    HWND item = GetDlgItem(hDlg, nIDDlgItem);
-    return item ? SendMessageW(item, Msg, wParam, lParam) : 0;
 }

@@ -19,7 +19,7 @@ INT_PTR RunModalDialog(HINSTANCE instance, const void* data, std::size_t size, H
     if (disabledOwner)
         EnableWindow(owner, FALSE);
 
-    HWND hDlg = CreateDialogFromTemplate(instance, data, size, owner, proc, param, true);
+    HWND hDlg = CreateDialogFromTemplate(instance, data, size, owner, proc, param);
     if (!hDlg) {
         if (disabledOwner)
             EnableWindow(owner, TRUE);
@@ -78,7 +78,8 @@ INT_PTR WINAPI DialogBoxParamW(HINSTANCE hInstance, LPCWSTR lpTemplateName, HWND
 
 INT_PTR WINAPI DialogBoxIndirectParamW(HINSTANCE hInstance, LPCDLGTEMPLATEW hDialogTemplate, HWND hWndParent,
                                        DLGPROC lpDialogFunc, LPARAM dwInitParam) {
-    // Trusted to be whole, as Windows trusts it (see CreateDialogIndirectParamW).
+    // A template given by address is trusted to be whole, as Windows trusts it; templates from the
+    // resources are bounded by their resource size (DialogBoxParamW).
     return RunModalDialog(hInstance, hDialogTemplate, SIZE_MAX, hWndParent, lpDialogFunc, dwInitParam);
 }
 

@@ -35,9 +35,9 @@ struct DialogState {
 };
 DialogState* DialogStateOf(HWND hDlg); // null when hDlg is not a dialog
 
-// Creates a dialog from template bytes. `modal` leaves it hidden for the modal loop to show.
+// Creates a dialog from template bytes, hidden for the modal loop to show.
 HWND CreateDialogFromTemplate(HINSTANCE instance, const void* data, std::size_t size, HWND owner,
-                              DLGPROC proc, LPARAM param, bool modal);
+                              DLGPROC proc, LPARAM param);
 // Shows a dialog, activates it and puts the focus on its saved control.
 void ShowDialog(HWND hDlg);
 // Runs a dialog modally; -1 when the template is malformed or the dialog cannot be created.

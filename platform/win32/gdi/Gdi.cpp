@@ -432,16 +432,3 @@ COLORREF WINAPI GetPixel(HDC hdc, int x, int y) {
     const std::uint32_t w = t.At(static_cast<int>(sx), static_cast<int>(sy));
     return RGB((w >> 16) & 0xFF, (w >> 8) & 0xFF, w & 0xFF);
 }
-
-COLORREF WINAPI SetPixel(HDC hdc, int x, int y, COLORREF color) {
-    DrawTarget t;
-    if (!AcquireDrawTarget(hdc, t))
-        return CLR_INVALID;
-    const std::int64_t sx = std::int64_t{x} + t.origin.x, sy = std::int64_t{y} + t.origin.y;
-    if (sx < t.clip.left || sx >= t.clip.right || sy < t.clip.top || sy >= t.clip.bottom)
-        return CLR_INVALID;
-    t.At(static_cast<int>(sx), static_cast<int>(sy)) = PixelWord(color);
-    NoteDrawn(t, RECT{static_cast<LONG>(sx), static_cast<LONG>(sy), static_cast<LONG>(sx + 1),
-                      static_cast<LONG>(sy + 1)});
-    return color & 0xFFFFFF;
-}

@@ -238,11 +238,6 @@ COLORREF WINAPI SetTextColor(HDC hdc, COLORREF color) {
     return previous;
 }
 
-COLORREF WINAPI GetTextColor(HDC hdc) {
-    DCTextState* state = TextStateOf(hdc);
-    return state ? state->textColor : CLR_INVALID;
-}
-
 int WINAPI SetBkMode(HDC hdc, int mode) {
     DCTextState* state = TextStateOf(hdc);
     if (!state || (mode != TRANSPARENT && mode != OPAQUE))
@@ -252,11 +247,6 @@ int WINAPI SetBkMode(HDC hdc, int mode) {
     return previous;
 }
 
-int WINAPI GetBkMode(HDC hdc) {
-    DCTextState* state = TextStateOf(hdc);
-    return state ? state->bkMode : 0;
-}
-
 COLORREF WINAPI SetBkColor(HDC hdc, COLORREF color) {
     DCTextState* state = TextStateOf(hdc);
     if (!state)
@@ -264,9 +254,4 @@ COLORREF WINAPI SetBkColor(HDC hdc, COLORREF color) {
     const COLORREF previous = state->bkColor;
     state->bkColor = color & 0xFFFFFF;
     return previous;
-}
-
-COLORREF WINAPI GetBkColor(HDC hdc) {
-    DCTextState* state = TextStateOf(hdc);
-    return state ? state->bkColor : CLR_INVALID;
 }

@@ -3,7 +3,7 @@
 // GetObjectW (BITMAP, DIBSECTION), CreateCompatibleDC, DeleteDC, SelectObject, DeleteObject,
 // GetDIBColorTable, SetDIBColorTable, GdiFlush, SetDIBitsToDevice (32-bpp BI_RGB sources, drawn
 // onto 32-bpp targets: window framebuffers and 32-bpp DIB sections), CreateSolidBrush, FillRect,
-// GetPixel, SetPixel, GetStockObject (WHITE_BRUSH, BLACK_BRUSH, NULL_BRUSH).
+// GetPixel, GetStockObject (WHITE_BRUSH, BLACK_BRUSH, NULL_BRUSH).
 // Leaves out: palettes (DIB_PAL_COLORS), compressed DIBs, device-dependent bitmaps, mapping modes,
 // regions, pens and paths. Drawing onto a target that is not 32 bpp does nothing and reports failure.
 #pragma once
@@ -102,4 +102,3 @@ int WINAPI SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, in
 HBRUSH WINAPI CreateSolidBrush(COLORREF color);
 int WINAPI FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr);
 COLORREF WINAPI GetPixel(HDC hdc, int x, int y);
-COLORREF WINAPI SetPixel(HDC hdc, int x, int y, COLORREF color);

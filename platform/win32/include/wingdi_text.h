@@ -1,8 +1,8 @@
 // GDI text: logical fonts, text metrics, measuring and drawing text on 32-bpp targets.
 // Offers: LOGFONTW, TEXTMETRICW, CreateFontIndirectW, CreateFontW, GetTextMetricsW, GetTextExtentPoint32W,
 // TextOutW, DrawTextW (DT_LEFT, DT_CENTER, DT_RIGHT, DT_TOP, DT_VCENTER, DT_BOTTOM, DT_SINGLELINE,
-// DT_WORDBREAK, DT_CALCRECT, DT_NOPREFIX, DT_NOCLIP), MulDiv, SetTextColor/GetTextColor,
-// SetBkMode/GetBkMode, SetBkColor/GetBkColor, and the stock fonts SYSTEM_FONT and DEFAULT_GUI_FONT through
+// DT_WORDBREAK, DT_CALCRECT, DT_NOPREFIX, DT_NOCLIP), MulDiv, SetTextColor, SetBkMode,
+// SetBkColor, and the stock fonts SYSTEM_FONT and DEFAULT_GUI_FONT through
 // GetStockObject; fonts are deleted with DeleteObject. Glyphs are anti-aliased and blended onto the target.
 // Leaves out: lfWidth, escapement and orientation, text alignment modes (text is placed by its top-left
 // corner), GetObjectW of fonts, character sets (a font covers what its file covers), ExtTextOutW.
@@ -106,9 +106,6 @@ BOOL WINAPI GetTextExtentPoint32W(HDC hdc, LPCWSTR lpString, int c, LPSIZE psizl
 BOOL WINAPI TextOutW(HDC hdc, int x, int y, LPCWSTR lpString, int c);
 int WINAPI DrawTextW(HDC hdc, LPCWSTR lpchText, int cchText, LPRECT lprc, UINT format);
 COLORREF WINAPI SetTextColor(HDC hdc, COLORREF color);
-COLORREF WINAPI GetTextColor(HDC hdc);
 int WINAPI SetBkMode(HDC hdc, int mode);
-int WINAPI GetBkMode(HDC hdc);
 COLORREF WINAPI SetBkColor(HDC hdc, COLORREF color);
-COLORREF WINAPI GetBkColor(HDC hdc);
 int WINAPI MulDiv(int nNumber, int nNumerator, int nDenominator);

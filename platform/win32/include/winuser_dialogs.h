@@ -1,11 +1,10 @@
-// The dialog manager: modal and modeless dialogs from templates, the dialog keyboard, message boxes.
-// Offers: DialogBoxParamW (template from the module's resources), DialogBoxIndirectParamW and
-// CreateDialogIndirectParamW (template in memory: DLGTEMPLATEEX or the classic DLGTEMPLATE), EndDialog,
-// DefDlgProcW, IsDialogMessageW, GetNextDlgTabItem, MapDialogRect, GetDialogBaseUnits, SendDlgItemMessageW,
-// the DWLP_* window longs of a dialog, MessageBoxW (MB_OK, MB_OKCANCEL, MB_YESNO; the owner disabled
-// meanwhile).
-// Leaves out: dialog-initialisation data, DS_CONTROL and nested dialogs, accelerators, icons in message
-// boxes.
+// The dialog manager: modal dialogs from templates, the dialog keyboard, message boxes.
+// Offers: DialogBoxParamW (template from the module's resources), DialogBoxIndirectParamW (template in
+// memory: DLGTEMPLATEEX or the classic DLGTEMPLATE), EndDialog, DefDlgProcW, IsDialogMessageW,
+// GetNextDlgTabItem, MapDialogRect, GetDialogBaseUnits, the DWLP_* window longs of a dialog, MessageBoxW
+// (MB_OK, MB_OKCANCEL, MB_YESNO; the owner disabled meanwhile).
+// Leaves out: modeless dialogs, dialog-initialisation data, DS_CONTROL and nested dialogs, accelerators,
+// icons in message boxes.
 #pragma once
 
 #include "winuser.h"
@@ -71,15 +70,12 @@ INT_PTR WINAPI DialogBoxParamW(HINSTANCE hInstance, LPCWSTR lpTemplateName, HWND
                                DLGPROC lpDialogFunc, LPARAM dwInitParam);
 INT_PTR WINAPI DialogBoxIndirectParamW(HINSTANCE hInstance, LPCDLGTEMPLATEW hDialogTemplate, HWND hWndParent,
                                        DLGPROC lpDialogFunc, LPARAM dwInitParam);
-HWND WINAPI CreateDialogIndirectParamW(HINSTANCE hInstance, LPCDLGTEMPLATEW lpTemplate, HWND hWndParent,
-                                       DLGPROC lpDialogFunc, LPARAM dwInitParam);
 BOOL WINAPI EndDialog(HWND hDlg, INT_PTR nResult);
 LRESULT WINAPI DefDlgProcW(HWND hDlg, UINT Msg, WPARAM wParam, LPARAM lParam);
 BOOL WINAPI IsDialogMessageW(HWND hDlg, LPMSG lpMsg);
 HWND WINAPI GetNextDlgTabItem(HWND hDlg, HWND hCtl, BOOL bPrevious);
 BOOL WINAPI MapDialogRect(HWND hDlg, LPRECT lpRect);
 LONG WINAPI GetDialogBaseUnits();
-LRESULT WINAPI SendDlgItemMessageW(HWND hDlg, int nIDDlgItem, UINT Msg, WPARAM wParam, LPARAM lParam);
 int WINAPI MessageBoxW(HWND hWnd, LPCWSTR lpText, LPCWSTR lpCaption, UINT uType);
 
 namespace win32 {

@@ -21,10 +21,6 @@ BOOL WINAPI SetRect(LPRECT lprc, int xLeft, int yTop, int xRight, int yBottom) {
     return TRUE;
 }
 
-BOOL WINAPI SetRectEmpty(LPRECT lprc) {
-    return SetRect(lprc, 0, 0, 0, 0);
-}
-
 BOOL WINAPI PtInRect(const RECT* lprc, POINT pt) {
     return lprc && pt.x >= lprc->left && pt.x < lprc->right && pt.y >= lprc->top && pt.y < lprc->bottom;
 }
