@@ -56,11 +56,11 @@ struct DCTextState {
 };
 DCTextState* TextStateOf(HDC hdc);
 
-// Font objects belong to the text code (gdi_text.cpp); GetStockObject and DeleteObject route to it.
+// Font objects belong to the text code (gdi/Text.cpp); GetStockObject and DeleteObject route to it.
 HGDIOBJ StockFont(int index);    // null when `index` names no stock font
 bool DeleteFont(HGDIOBJ object); // false when `object` is not a live font
 
-// Implemented by the window manager (user module): where a window's DC draws. A window that has
+// Implemented by the window manager (windows/): where a window's DC draws. A window that has
 // no framebuffer (destroyed, minimised, hidden) gives false, and drawing on its DC does nothing.
 struct WindowSurface {
     std::uint32_t* pixels = nullptr; // top-down, 32 bpp

@@ -1,9 +1,9 @@
-// Resources embedded in the program, and the images loaded from them.
+// The program's module: its entry point, the resources embedded in it, and the images loaded from them.
 // Offers: GetModuleHandleW(NULL) (the program's own module), FindResourceW / FindResourceExW (integer ids and
 // integer types, language 0x0409 or neutral), LoadResource, LockResource, SizeofResource, LoadImageW
 // (IMAGE_BITMAP as a DIB section keeping the resource's depth, colour table and orientation; IMAGE_ICON at
 // a requested size, from the group's best image, scaled when no image has that size; LR_SHARED), LoadIconW,
-// DestroyIcon.
+// DestroyIcon; the declaration of wWinMain, which the program defines.
 // Leaves out: named resources and types given as strings, other modules, cursors, OEM images (a null
 // instance in LoadImageW), LR_LOADFROMFILE, device-dependent bitmaps (every bitmap loads as a DIB section),
 // stretching bitmaps, PNG-compressed icon images, updating resources.

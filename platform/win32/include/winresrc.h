@@ -71,7 +71,7 @@
 #define VFT_APP 0x00000001
 #define VFT2_UNKNOWN 0x00000000
 
-// Resource types, for the resource script (C++ gets RT_MANIFEST as a resource name from resources.h)
+// Resource types, for the resource script (C++ gets RT_MANIFEST as a resource name from winbase.h)
 #ifdef RC_INVOKED
 #define RT_MANIFEST 24
 #endif

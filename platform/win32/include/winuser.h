@@ -6,7 +6,8 @@
 // taking pointer-sized values; CallWindowProcW, DefWindowProcW; SendMessageW, PostMessageW,
 // PostQuitMessage, GetMessageW, PeekMessageW, TranslateMessage, DispatchMessageW; SetTimer/KillTimer;
 // GetDC/ReleaseDC, BeginPaint/EndPaint, InvalidateRect, UpdateWindow; client/screen geometry; the
-// rectangle helpers; GetSystemMetrics, GetSysColor(Brush); monitors and the work area.
+// rectangle helpers; FrameRect and DrawFocusRect; GetSystemMetrics, GetSysColor(Brush); monitors and
+// the work area.
 // Leaves out: menus, scroll bars, hooks, window properties, regions, carets, non-client painting,
 // multiple threads (every window lives on the GUI thread), ANSI variants.
 #pragma once
