@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "testing/FakeClock.h"
 #include "windows/Internal.h"
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-// Milliseconds from the steady clock, and the fake clock for tests.
+// Milliseconds from the steady clock, or from the fake clock that tests drive.
 #include "windows/Internal.h"
 
 #include <chrono>
@@ -6,38 +6,25 @@
 #include "winuser.h"
 
 namespace win32::detail {
-namespace {
-bool g_fake = false;
-Millis g_fakeNow = 0;
+
+FakeClock g_fakeClock;
 
 Millis RealNow() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
-} // namespace
 
 Millis Now() {
-    return g_fake ? g_fakeNow : RealNow();
-}
-
-void UseFakeClock(bool on) {
-    if (on && !g_fake)
-        g_fakeNow = RealNow();
-    g_fake = on;
+    return g_fakeClock.inUse ? g_fakeClock.now : RealNow();
 }
 
 bool FakeClockInUse() {
-    return g_fake;
-}
-
-void AdvanceFakeClock(Millis ms) {
-    if (ms > 0)
-        g_fakeNow += ms;
+    return g_fakeClock.inUse;
 }
 
 void JumpFakeClockTo(Millis when) {
-    if (when > g_fakeNow)
-        g_fakeNow = when;
+    if (when > g_fakeClock.now)
+        g_fakeClock.now = when;
 }
 
 } // namespace win32::detail

@@ -29,19 +29,23 @@ void QueueInputMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // Drops every queued message of a window that is going away.
 void DropMessagesOf(HWND hwnd);
 
-// The monotonic clock behind timers, message times and GetTickCount, with a hook for tests to drive
-// it by hand.
+// The monotonic clock behind timers, message times and GetTickCount. Tests may drive it by hand
+// (platform/testing/FakeClock.h): while the fake clock is in use, time moves only when a test advances
+// it or when the message loop would wait; then it jumps straight to the moment it would have waited
+// for (the next due timer), after taking any input already there.
 using Millis = std::int64_t;
 
-Millis Now(); // milliseconds of std::chrono::steady_clock, or of the fake clock while it is in use
-
-// Test hook. While the fake clock is in use, time moves only when AdvanceFakeClock is called or when
-// the message loop would wait: then it jumps straight to the moment it would have waited for (the
-// next due timer), after taking any input already there. Starts at the real clock's time.
-void UseFakeClock(bool on);
+Millis Now();     // milliseconds of std::chrono::steady_clock, or of the fake clock while it is in use
+Millis RealNow(); // std::chrono::steady_clock alone
 bool FakeClockInUse();
-void AdvanceFakeClock(Millis ms);
 void JumpFakeClockTo(Millis when); // never backwards
+
+// The fake clock's state, set by the test hooks.
+struct FakeClock {
+    bool inUse = false;
+    Millis now = 0;
+};
+extern FakeClock g_fakeClock;
 
 // Input: the backend's events become messages here.
 // Turns one event into its messages (queued as input) and effects (activation, minimise, repaint).
