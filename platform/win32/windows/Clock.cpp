@@ -1,4 +1,4 @@
-// Milliseconds from the steady clock, or from the fake clock that tests drive.
+// Milliseconds from the steady clock, and the fake clock for tests.
 #include "windows/Internal.h"
 
 #include <chrono>
@@ -7,7 +7,8 @@
 
 namespace win32::detail {
 
-FakeClock g_fakeClock;
+bool g_fake = false;
+Millis g_fakeNow = 0;
 
 Millis RealNow() {
     using namespace std::chrono;
@@ -15,16 +16,16 @@ Millis RealNow() {
 }
 
 Millis Now() {
-    return g_fakeClock.inUse ? g_fakeClock.now : RealNow();
+    return g_fake ? g_fakeNow : RealNow();
 }
 
 bool FakeClockInUse() {
-    return g_fakeClock.inUse;
+    return g_fake;
 }
 
 void JumpFakeClockTo(Millis when) {
-    if (when > g_fakeClock.now)
-        g_fakeClock.now = when;
+    if (when > g_fakeNow)
+        g_fakeNow = when;
 }
 
 } // namespace win32::detail

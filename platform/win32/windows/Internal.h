@@ -41,11 +41,8 @@ bool FakeClockInUse();
 void JumpFakeClockTo(Millis when); // never backwards
 
 // The fake clock's state, set by the test hooks.
-struct FakeClock {
-    bool inUse = false;
-    Millis now = 0;
-};
-extern FakeClock g_fakeClock;
+extern bool g_fake;
+extern Millis g_fakeNow;
 
 // Input: the backend's events become messages here.
 // Turns one event into its messages (queued as input) and effects (activation, minimise, repaint).
