@@ -10,39 +10,59 @@ namespace {
 
 struct KeyPair {
     SDL_Keycode sdl;
-    int vk;
+    Key key;
 };
 const KeyPair kKeys[] = {
-    {SDLK_BACKSPACE, 0x08}, {SDLK_TAB, 0x09},    {SDLK_RETURN, 0x0D},   {SDLK_KP_ENTER, 0x0D},
-    {SDLK_LSHIFT, 0x10},    {SDLK_RSHIFT, 0x10}, {SDLK_LCTRL, 0x11},    {SDLK_RCTRL, 0x11},
-    {SDLK_LALT, 0x12},      {SDLK_RALT, 0x12},   {SDLK_PAUSE, 0x13},    {SDLK_ESCAPE, 0x1B},
-    {SDLK_SPACE, 0x20},     {SDLK_PAGEUP, 0x21}, {SDLK_PAGEDOWN, 0x22}, {SDLK_END, 0x23},
-    {SDLK_HOME, 0x24},      {SDLK_LEFT, 0x25},   {SDLK_UP, 0x26},       {SDLK_RIGHT, 0x27},
-    {SDLK_DOWN, 0x28},      {SDLK_INSERT, 0x2D}, {SDLK_DELETE, 0x2E},
+    {SDLK_BACKSPACE, Key::Backspace},
+    {SDLK_TAB, Key::Tab},
+    {SDLK_RETURN, Key::Return},
+    {SDLK_KP_ENTER, Key::Return},
+    {SDLK_LSHIFT, Key::Shift},
+    {SDLK_RSHIFT, Key::Shift},
+    {SDLK_LCTRL, Key::Control},
+    {SDLK_RCTRL, Key::Control},
+    {SDLK_LALT, Key::Alt},
+    {SDLK_RALT, Key::Alt},
+    {SDLK_PAUSE, Key::Pause},
+    {SDLK_ESCAPE, Key::Escape},
+    {SDLK_SPACE, Key::Space},
+    {SDLK_PAGEUP, Key::PageUp},
+    {SDLK_PAGEDOWN, Key::PageDown},
+    {SDLK_END, Key::End},
+    {SDLK_HOME, Key::Home},
+    {SDLK_LEFT, Key::Left},
+    {SDLK_UP, Key::Up},
+    {SDLK_RIGHT, Key::Right},
+    {SDLK_DOWN, Key::Down},
+    {SDLK_INSERT, Key::Insert},
+    {SDLK_DELETE, Key::Delete},
 };
 
-int ToVk(SDL_Keycode k) {
-    if (k >= SDLK_a && k <= SDLK_z)
-        return 'A' + (k - SDLK_a);
-    if (k >= SDLK_0 && k <= SDLK_9)
-        return '0' + (k - SDLK_0);
-    if (k >= SDLK_F1 && k <= SDLK_F12)
-        return 0x70 + (k - SDLK_F1);
+// A key of a run (letters, digits, function keys), or Key::None.
+struct KeyRun {
+    SDL_Keycode first;
+    Key key;
+    int count;
+};
+const KeyRun kRuns[] = {{SDLK_a, Key::A, 26}, {SDLK_0, Key::Digit0, 10}, {SDLK_F1, Key::F1, 12}};
+
+Key ToKey(SDL_Keycode k) {
+    for (const KeyRun& r : kRuns)
+        if (k >= r.first && k < r.first + r.count)
+            return static_cast<Key>(static_cast<int>(r.key) + (k - r.first));
     for (const KeyPair& p : kKeys)
         if (p.sdl == k)
-            return p.vk;
-    return 0;
+            return p.key;
+    return Key::None;
 }
 
-SDL_Keycode FromVk(int vk) {
-    if (vk >= 'A' && vk <= 'Z')
-        return SDLK_a + (vk - 'A');
-    if (vk >= '0' && vk <= '9')
-        return SDLK_0 + (vk - '0');
-    if (vk >= 0x70 && vk <= 0x7B)
-        return SDLK_F1 + (vk - 0x70);
+SDL_Keycode FromKey(Key key) {
+    const int n = static_cast<int>(key);
+    for (const KeyRun& r : kRuns)
+        if (n >= static_cast<int>(r.key) && n < static_cast<int>(r.key) + r.count)
+            return r.first + (n - static_cast<int>(r.key));
     for (const KeyPair& p : kKeys)
-        if (p.vk == vk)
+        if (p.key == key)
             return p.sdl;
     return SDLK_UNKNOWN;
 }
@@ -88,10 +108,10 @@ bool Convert(const SDL_Event& e, Event& out) {
     case SDL_KEYUP:
         out.kind = e.type == SDL_KEYDOWN ? EventKind::KeyDown : EventKind::KeyUp;
         out.window = e.key.windowID;
-        out.vk = ToVk(e.key.keysym.sym);
+        out.key = ToKey(e.key.keysym.sym);
         out.repeat = e.key.repeat != 0;
         out.alt = (e.key.keysym.mod & KMOD_ALT) != 0;
-        return out.vk != 0;
+        return out.key != Key::None;
     case SDL_WINDOWEVENT:
         out.window = e.window.windowID;
         switch (e.window.event) {
@@ -190,12 +210,12 @@ void InjectMouseButton(ScreenId id, unsigned button, bool down, int x, int y) {
     Push(e);
 }
 
-void InjectKey(ScreenId id, int vk, bool down) {
+void InjectKey(ScreenId id, Key key, bool down) {
     SDL_Event e{};
     e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
     e.key.windowID = id;
     e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = FromVk(vk);
+    e.key.keysym.sym = FromKey(key);
     Push(e);
 }
 

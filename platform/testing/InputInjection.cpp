@@ -2,7 +2,7 @@
 #include "testing/InputInjection.h"
 
 #include "backend/Events.h"
-#include "windows/WindowTable.h"
+#include "windows/Internal.h"
 
 using namespace win32::detail;
 
@@ -66,7 +66,7 @@ bool InjectKey(HWND topLevel, int vk, bool down) {
     const backend::ScreenId id = ScreenOf(topLevel);
     if (!id)
         return false;
-    backend::InjectKey(id, vk, down);
+    backend::InjectKey(id, KeyOfVirtualKey(vk), down);
     return true;
 }
 
