@@ -197,6 +197,27 @@ TEST_F(Input, KeysGoToTheFocusWindowOrElseTheActiveWindow) {
     EXPECT_EQ(seen[0].message, UINT{WM_KEYDOWN});
 }
 
+// The ends of each run (letters, digits, F1-F12) and every key outside them: a wrong offset or a
+// missing pair in either direction of the key tables shows as another code or none.
+TEST_F(Input, EveryKeyTheSystemDeliversKeepsItsVirtualKeyCode) {
+    const int codes[] = {'A',       'Z',      '0',       '9',      VK_F1,      VK_F1 + 11,
+                         VK_BACK,   VK_TAB,   VK_RETURN, VK_SHIFT, VK_CONTROL, VK_PAUSE,
+                         VK_ESCAPE, VK_SPACE, VK_PRIOR,  VK_NEXT,  VK_END,     VK_HOME,
+                         VK_LEFT,   VK_UP,    VK_RIGHT,  VK_DOWN,  VK_INSERT,  VK_DELETE};
+    SetActiveWindow(top);
+    for (int vk : codes) {
+        Recorder::log.clear();
+        InjectKey(top, vk, true);
+        InjectKey(top, vk, false);
+        Drain();
+        std::vector<UINT> keyCodes;
+        for (const Seen& s : InputSeen())
+            if (s.message == WM_KEYDOWN || s.message == WM_KEYUP)
+                keyCodes.push_back(static_cast<UINT>(s.wParam));
+        EXPECT_EQ(keyCodes, (std::vector<UINT>{UINT(vk), UINT(vk)})) << "virtual-key code " << vk;
+    }
+}
+
 TEST_F(Input, AltF4AndTheCloseRequestCloseTheirWindow) {
     HWND spare = Keep(TopLevel(300, 50, 50, 50, WS_POPUP | WS_CAPTION | WS_VISIBLE));
     SetFocus(b);
