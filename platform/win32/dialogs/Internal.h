@@ -1,4 +1,5 @@
-// The dialog manager's own state and the pieces its files share.
+// The dialog manager's own state and the pieces its files share: base units, the modal loop's steps,
+// the Button and Static controls, and whether controls take the themed look.
 #pragma once
 
 #include <cstddef>

@@ -1,5 +1,6 @@
 // What the rest of the platform layer needs of GDI beyond the public calls: window device contexts,
-// direct pixel access for drawing code (text, controls), and the window manager's side of a window DC.
+// direct pixel access for drawing code (text, controls), the window manager's side of a window DC, the
+// font faces behind font handles, and the small drawing steps of the controls.
 #pragma once
 
 #include <algorithm>
