@@ -25,6 +25,10 @@ void SetHints() {
     // Keep SIGINT/SIGTERM fatal, and let the click that activates a window reach it, as on Windows.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // Wayland: no client-drawn frames (libdecor). SDL 2.26 with libdecor 0.1 never destroys a closed
+    // window's toplevel, so the compositor gives the focus back to no one, and its next configure of that
+    // toplevel calls into the freed window. Frames then come from compositors that draw them.
+    SDL_SetHint(SDL_HINT_VIDEO_WAYLAND_ALLOW_LIBDECOR, "0");
 }
 
 // The window surface is written by the CPU. Where the driver has a framebuffer of its own (XShm on X11,
