@@ -65,19 +65,6 @@ unsigned ButtonMask(Uint32 state) {
            ((state & SDL_BUTTON_MMASK) ? kMiddle : 0);
 }
 
-// Wayland: libdecor draws the window's frame in subsurfaces, whose new look reaches the screen only with
-// the window's own next commit. When the compositor activates or deactivates a window the frame is
-// redrawn, so the window's surface is committed again: a window that draws nothing new (a message box)
-// would otherwise keep a stale frame, or show none at all.
-void CommitFrameChange(const SDL_WindowEvent& e) {
-    if (e.event != SDL_WINDOWEVENT_FOCUS_GAINED && e.event != SDL_WINDOWEVENT_FOCUS_LOST)
-        return;
-    const char* driver = SDL_GetCurrentVideoDriver();
-    SDL_Window* w = driver && SDL_strcmp(driver, "wayland") == 0 ? SDL_GetWindowFromID(e.windowID) : nullptr;
-    if (w && !(SDL_GetWindowFlags(w) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)))
-        SDL_UpdateWindowSurface(w);
-}
-
 // False for events the window manager has no use for.
 bool Convert(const SDL_Event& e, Event& out) {
     out = Event{};
@@ -106,7 +93,6 @@ bool Convert(const SDL_Event& e, Event& out) {
         out.alt = (e.key.keysym.mod & KMOD_ALT) != 0;
         return out.vk != 0;
     case SDL_WINDOWEVENT:
-        CommitFrameChange(e.window);
         out.window = e.window.windowID;
         switch (e.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
