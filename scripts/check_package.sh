@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source_dir=$PWD
 
-bash scripts/deps.sh desktop-file-utils appstream lintian dpkg-dev fakeroot
+bash scripts/deps.sh desktop-file-utils appstream lintian dpkg-dev
 cmake --preset default >/dev/null
 cmake --build --preset default -j "$(nproc)"
 

@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
-# Runs build/bin/ondavel on Wayland: weston nested in a private Xvfb (x11 backend, libdecor's cairo
-# frames), the program on SDL's Wayland driver with no X display of its own. Input goes through xdotool
+# Runs build/bin/ondavel on Wayland: weston nested in a private Xvfb (its x11 backend), the program on
+# SDL's Wayland driver with no X display of its own. Input goes through xdotool
 # to the X window that weston draws into; windows are found in screenshots, since a Wayland client's
 # windows are not X windows: the dialogs' face colour marks their client areas.
 # Checks: the main dialog, the demo dialog with its picture, the message box of a missing picture and
-# the bare demo dialog after it all appear and take keys; Esc ends the program with 2.
+# the bare demo dialog after it all appear and take keys; a click on Cancel, or Esc, ends the program
+# with 2.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source_dir=$PWD
 
-bash scripts/deps.sh weston libdecor-0-plugin-1-cairo
+bash scripts/deps.sh weston
 cmake --preset default >/dev/null
 cmake --build --preset default -j "$(nproc)" >/dev/null
 program="$source_dir/build/bin/ondavel"
@@ -131,7 +132,9 @@ wait_for "demo dialog with the picture" picture_shown
 cp "$shot" "$shots/wayland_demo.png"
 xdotool key Escape
 wait_for "demo dialog closing" picture_gone
-xdotool key Escape
+# Cancel: 50 x 14 dialog units at (260, 74) in the main dialog's 317 x 95.
+IFS='x+' read -r width height left top <<<"$main"
+xdotool mousemove $((left + width * 285 / 317)) $((top + height * 81 / 95)) sleep 0.2 click 1
 expect_exit 2
 
 echo "== message box of a missing picture, then the bare demo dialog"
