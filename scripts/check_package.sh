@@ -25,8 +25,10 @@ app_id=org.ondavel.ondavel
 echo "== cmake --install with DESTDIR"
 DESTDIR="$work/destdir" cmake --install build --prefix /opt/ondavel >/dev/null
 [ -x "$work/destdir/opt/ondavel/bin/ondavel" ] || fail "DESTDIR install has no program"
-grep -qx "Path=/opt/ondavel/share/ondavel" "$work/destdir/opt/ondavel/share/applications/$app_id.desktop" ||
-  fail "the desktop entry's Path= does not follow the prefix"
+for line in Exec=/opt/ondavel/bin/ondavel Path=/opt/ondavel/share/ondavel; do
+  grep -qx "$line" "$work/destdir/opt/ondavel/share/applications/$app_id.desktop" ||
+    fail "the desktop entry's ${line%%=*}= does not follow the prefix"
+done
 
 echo "== cpack"
 (cd build && cpack -B "$work/out" >/dev/null)
@@ -60,6 +62,7 @@ fi
 desktop="$root/usr/share/applications/$app_id.desktop"
 grep -qx "Icon=$app_id" "$desktop" || fail "Icon= is not the application id"
 grep -qx "Path=/usr/share/ondavel" "$desktop" || fail "Path= is not the data folder"
+grep -qx "Exec=/usr/bin/ondavel" "$desktop" || fail "Exec= is not the program"
 
 echo "== icons"
 for size in 16 24 32 48 64 128 256; do
@@ -89,7 +92,7 @@ grep -q "^E:" "$work/lintian.txt" && fail "lintian reported errors"
 echo "== started as the menu starts it"
 exec_line=$(sed -n 's/^Exec=//p' "$desktop")
 path_line=$(sed -n 's/^Path=//p' "$desktop")
-program="$root/usr/bin/${exec_line%% *}" # Exec= names the program on PATH, here the extracted one
+program="$root${exec_line%% *}" # the extracted program
 : >"$work/displayfd"
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/displayfd" 2>"$work/xvfb.log" &
 xvfb_pid=$!
