@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Ondavel need, when any is missing.
-# Uses apt-get as root and sudo otherwise; safe to run again.
+# Uses apt-get as root and sudo otherwise; safe to run again. Further package names may be given.
 set -euo pipefail
 
 packages=(
@@ -8,6 +8,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libfontconfig-dev libjpeg-dev libpng-dev libx11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fontconfig fonts-dejavu-core xvfb xauth x11-utils xdotool imagemagick
+  "$@"
 )
 
 missing=()

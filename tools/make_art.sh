@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Regenerates one piece of the program's artwork in res/: banner, icon or jellyfish.
 #   bash tools/make_art.sh banner      -> res/banner.bmp
-#   bash tools/make_art.sh icon        -> res/Ondavel.ico
+#   bash tools/make_art.sh icon        -> res/Ondavel.ico and packaging/icons/SIZE.png
 #   bash tools/make_art.sh jellyfish   -> res/JellyFish.jpg
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,8 +17,9 @@ banner)
   "$build/banner" res/banner.bmp "$(fc-match -f '%{file}' 'DejaVu Sans:bold')"
   ;;
 icon)
-  cxx tools/icon.cpp -o "$build/icon"
-  "$build/icon" res/Ondavel.ico
+  cxx tools/icon.cpp -o "$build/icon" $(pkg-config --cflags --libs libpng)
+  mkdir -p packaging/icons
+  "$build/icon" res/Ondavel.ico packaging/icons
   ;;
 jellyfish)
   cxx tools/jellyfish.cpp -o "$build/jellyfish" $(pkg-config --cflags --libs libjpeg)

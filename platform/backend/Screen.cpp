@@ -25,9 +25,18 @@ void SetHints() {
     // Keep SIGINT/SIGTERM fatal, and let the click that activates a window reach it, as on Windows.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    // The window surface is written by the CPU: the driver's own framebuffer (XShm on X11) is cheaper
-    // than a texture drawn through a software OpenGL renderer, which would also start a thread per core.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Wayland: no client-drawn frames (libdecor). SDL 2.26 with libdecor 0.1 never destroys a closed
+    // window's toplevel, so the compositor gives the focus back to no one, and its next configure of that
+    // toplevel calls into the freed window. Frames then come from compositors that draw them.
+    SDL_SetHint(SDL_HINT_VIDEO_WAYLAND_ALLOW_LIBDECOR, "0");
+}
+
+// The window surface is written by the CPU. Where the driver has a framebuffer of its own (XShm on X11,
+// memory on dummy and offscreen) it is cheaper than a texture drawn through a software OpenGL renderer,
+// which would also start a thread per core. Wayland's driver has none: without SDL's renderer the window
+// gets no surface, so it never commits a buffer and the compositor never maps it.
+void ChooseFramebuffer(const std::string& driver) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, driver == "wayland" ? "1" : "0");
 }
 
 // True once SDL video works; tried once.
@@ -37,7 +46,10 @@ bool StartVideo() {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
             g_video = 1;
             SDL_StopTextInput(); // characters come from TranslateMessage, not from an input method
-            if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::string(driver) == "x11")
+            const char* current = SDL_GetCurrentVideoDriver();
+            const std::string driver = current ? current : "";
+            ChooseFramebuffer(driver);
+            if (driver == "x11")
                 TolerateStaleWindowErrors();
         } else {
             g_video = -1;
