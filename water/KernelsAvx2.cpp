@@ -58,29 +58,35 @@ WIDE void RefractRowAvx2(const std::uint32_t* h, const std::uint32_t* src, std::
         const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(h + i + 1));
         const __m256i below = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(h + i + w));
         const __m256i dx = _mm256_sub_epi32(here, next), dy = _mm256_sub_epi32(here, below);
-        const __m256i index = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(i)), lanes);
         const __m256i displacement =
             _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(dy, 3), width), _mm256_srai_epi32(dx, 3));
-        const __m256i s = _mm256_add_epi32(index, displacement);
-        // 1 <= s <= n - 1 as unsigned s - 1 <= n - 2.
-        const __m256i before = _mm256_sub_epi32(s, one);
-        const __m256i inside = _mm256_cmpeq_epi32(_mm256_min_epu32(before, lastBelow), before);
         // Where the water is calm the eight pixels share one displacement, and their samples lie side by
-        // side.
+        // side: then they are all inside when the first is at 1 or more and the last at n - 1 or less.
         const __m256i firstDisplacement = _mm256_broadcastd_epi32(_mm256_castsi256_si128(displacement));
-        const bool together = _mm256_movemask_epi8(_mm256_and_si256(
-                                  _mm256_cmpeq_epi32(displacement, firstDisplacement), inside)) == -1;
-        const __m256i sample =
-            together ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(
-                           src + (i + static_cast<std::uint32_t>(_mm256_cvtsi256_si32(displacement)))))
-                     : Sample(src, _mm256_and_si256(s, inside));
+        const std::uint32_t first = i + static_cast<std::uint32_t>(_mm256_cvtsi256_si32(displacement));
+        __m256i sample, inside;
+        bool whole;
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(displacement, firstDisplacement)) == -1 &&
+            first - 1 < n - 8) {
+            sample = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + first));
+            inside = _mm256_cmpeq_epi32(zero, zero);
+            whole = true;
+        } else {
+            const __m256i s = _mm256_add_epi32(
+                _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(i)), lanes), displacement);
+            // 1 <= s <= n - 1 as unsigned s - 1 <= n - 2.
+            const __m256i before = _mm256_sub_epi32(s, one);
+            inside = _mm256_cmpeq_epi32(_mm256_min_epu32(before, lastBelow), before);
+            sample = Sample(src, _mm256_and_si256(s, inside));
+            whole = _mm256_movemask_epi8(inside) == -1;
+        }
         const __m256i t = _mm256_min_epi32(_mm256_max_epi32(dx, negativeLimit), limit);
         const __m256i darken = _mm256_max_epi32(t, zero),
                       lighten = _mm256_max_epi32(_mm256_sub_epi32(zero, t), zero);
         const __m256i lit = _mm256_adds_epu8(sample, _mm256_shuffle_epi8(lighten, spread));
         __m256i result = _mm256_and_si256(_mm256_subs_epu8(lit, _mm256_shuffle_epi8(darken, spread)), colour);
         auto* o = reinterpret_cast<__m256i*>(out + i);
-        if (_mm256_movemask_epi8(inside) != -1)
+        if (!whole)
             result = _mm256_blendv_epi8(_mm256_loadu_si256(o), result, inside);
         if constexpr (Streamed)
             _mm256_stream_si256(o, result);

@@ -1,6 +1,7 @@
 // The sweeps over a field's rows, and the choice of the build of the row kernels.
 #include "water/RowKernels.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #ifdef __x86_64__
@@ -27,6 +28,9 @@ void FinishStores(OutputStores stores) {
     (void)stores;
 #endif
 }
+
+// Columns of a row that the sweep refracts and steps at a time.
+constexpr std::uint32_t kSweepChunk = 256;
 
 } // namespace
 
@@ -58,18 +62,19 @@ void RowKernels::Tick(std::uint32_t* h0, std::uint32_t* h1, const std::uint32_t*
     const auto refract = stores == OutputStores::Streamed ? refractRowStreamed : refractRow;
     const bool drawn = src && out;
     const auto w = static_cast<std::uint32_t>(width), n = w * static_cast<std::uint32_t>(height);
-    const auto wave = [&](std::uint32_t i) {
-        waveRow(t + i + 1, s + i - w + 1, s + i + 1, s + i + w + 1, width - 2, shift);
-    };
     // Row y is refracted from rows y and y + 1 of h0; only then may the wave step overwrite row y - 1,
-    // which the refraction of rows y - 2 and y - 1 read.
-    for (std::uint32_t i = w; i < n - w; i += w) {
-        if (drawn)
-            refract(h0, src, out, i + 1, width - 2, w, n);
-        if (i > w)
-            wave(i - w);
-    }
-    wave(n - 2 * w);
+    // which the refraction of rows y - 2 and y - 1 read. Within the rows the two go a chunk of columns
+    // at a time, so that what either one reads stays in the first-level cache.
+    for (std::uint32_t i = w; i <= n - w; i += w)
+        for (std::uint32_t a = 0; a < w - 2; a += kSweepChunk) {
+            const int count = static_cast<int>(std::min(kSweepChunk, w - 2 - a));
+            if (drawn && i < n - w)
+                refract(h0, src, out, i + a + 1, count, w, n);
+            if (i > w) {
+                const std::uint32_t row = i - w + a + 1;
+                waveRow(t + row, s + row - w, s + row, s + row + w, count, shift);
+            }
+        }
     FinishStores(stores);
 }
 

@@ -212,6 +212,37 @@ TEST(TickOracle, EveryKernelBuildMatchesThePlainModel) {
         }
 }
 
+// Water sloping evenly gives every pixel one displacement, dr rows and dc columns: the vectors' samples
+// then lie side by side, and at the first and last rows some of them just inside the field and some
+// just past its ends (index 0, index n), where the pixel must keep its value.
+TEST(TickOracle, EvenSlopesAtTheEndsOfTheFieldMatchThePlainModel) {
+    std::vector<std::pair<const char*, const water::RowKernels*>> builds{
+        {"portable", &water::PortableKernels()}};
+    if (water::WideKernels())
+        builds.emplace_back("wide", water::WideKernels());
+    for (const auto& [name, kernels] : builds)
+        for (Rig::Way way : {Rig::Way::Passes, Rig::Way::SweepStreamed})
+            for (int width : {10, 11, 17, 18, 26, 33})
+                for (int height : {3, 4, 6})
+                    for (int dr = -2; dr <= 2; ++dr)
+                        for (int dc = -10; dc <= 10; ++dc) {
+                            SCOPED_TRACE(testing::Message()
+                                         << name << ", " << width << " x " << height << ", displacement "
+                                         << dr << " rows, " << dc << " columns");
+                            Rig rig(width, height, Heights::Small, 7);
+                            for (int y = 0; y < height; ++y)
+                                for (int x = 0; x < width; ++x)
+                                    rig.pond.water.m_pHeight0[y * width + x] = rig.model.h0[y * width + x] =
+                                        -8 * dc * x - 8 * dr * y;
+                            rig.TickWith(*kernels, way, 1, 2);
+                            rig.model.Refract();
+                            rig.model.Propagate(1, 2);
+                            rig.ExpectSame("after a tick");
+                            if (HasFatalFailure())
+                                return;
+                        }
+}
+
 // A gentle rain like the program's: one drop every 37 ticks and the mouse stirring in between.
 TEST(TickOracle, LongRainMatchesThePlainModel) {
     Rig rig(97, 61, Heights::Small, 77);
