@@ -67,7 +67,7 @@ void SetCounters(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * pixels * kTickBytes);
 }
 
-// The tick as the program runs it: the fused sweep with the widest build and the stores that suit the size.
+// The tick as the program runs it: the fused sweep with the widest build, stores through the caches.
 void BM_Advance(benchmark::State& state) {
     Scene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     for (auto _ : state) {
@@ -101,12 +101,7 @@ void BM_FusedStreamed(benchmark::State& state) {
 
 // The portable build (SSE2), as a CPU without AVX2 runs the tick.
 void BM_AdvancePortable(benchmark::State& state) {
-    const water::RowKernels& portable = water::PortableKernels();
-    if (water::PreferredStores(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))) ==
-        water::OutputStores::Streamed)
-        FusedTick<water::OutputStores::Streamed>(state, portable);
-    else
-        FusedTick<water::OutputStores::Cached>(state, portable);
+    FusedTick<water::OutputStores::Cached>(state, water::PortableKernels());
 }
 
 // The tick as it ran before the sweep was fused: the same kernels, the refraction over the whole

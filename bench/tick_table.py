@@ -9,7 +9,8 @@ import sys
 binary = sys.argv[1] if len(sys.argv) > 1 else "build/bin/ondavel_bench"
 repetitions = sys.argv[2] if len(sys.argv) > 2 else "5"
 run = subprocess.run([binary, "--benchmark_format=json", f"--benchmark_repetitions={repetitions}",
-                      "--benchmark_report_aggregates_only=true", "--benchmark_min_time=0.2"],
+                      "--benchmark_report_aggregates_only=true", "--benchmark_min_time=0.2",
+                      "--benchmark_enable_random_interleaving=true"],
                      check=True, capture_output=True, text=True)
 medians = {}
 for b in json.loads(run.stdout)["benchmarks"]:

@@ -14,11 +14,6 @@ namespace water {
 
 namespace {
 
-// Above this many cells the four arrays of a tick (16 bytes a cell) fill twice a large last-level cache
-// (32 MiB), and reading the output's lines in only to overwrite them costs more than streaming them
-// out; below it, the output may still be in the cache from the last tick, and streaming loses.
-constexpr std::int64_t kStreamingCells = std::int64_t{4} << 20;
-
 // Streamed stores are weakly ordered: make them visible before anything reads the output.
 void FinishStores(OutputStores stores) {
 #ifdef __x86_64__
@@ -94,10 +89,6 @@ const RowKernels* WideKernels() {
 const RowKernels& ActiveKernels() {
     static const RowKernels& active = WideKernels() ? *WideKernels() : PortableKernels();
     return active;
-}
-
-OutputStores PreferredStores(int width, int height) {
-    return std::int64_t{width} * height > kStreamingCells ? OutputStores::Streamed : OutputStores::Cached;
 }
 
 } // namespace water

@@ -9,8 +9,9 @@
 
 namespace water {
 
-// How the refraction stores the output: through the caches, or past them, which saves reading each
-// output line in before it is overwritten once the field is far larger than the caches.
+// How the refraction stores the output: through the caches, or past them, which spares reading each
+// output line in before it is overwritten. Measured in the tick, streaming lost at every size on the
+// machines we tried (bench/, BM_FusedStreamed), so the height field stores through the caches.
 enum class OutputStores { Cached, Streamed };
 
 struct RowKernels {
@@ -45,8 +46,5 @@ struct RowKernels {
 const RowKernels& PortableKernels();
 const RowKernels* WideKernels(); // null when the CPU or the build has no AVX2
 const RowKernels& ActiveKernels();
-
-// The stores that suit a field of this size on this machine's caches.
-OutputStores PreferredStores(int width, int height);
 
 } // namespace water
