@@ -16,11 +16,11 @@ medians = {}
 for b in json.loads(run.stdout)["benchmarks"]:
     if b.get("aggregate_name") == "median":
         name, width, height = b["run_name"].split("/")
-        medians[(name[3:], f"{width} × {height}")] = b["real_time"] / 1000  # ms
+        medians[(name[3:], (int(width), int(height)))] = b["real_time"] / 1000  # ms
 
 columns = ["MemoryBaseline", "MemoryBaselineStreamed", "Advance", "FusedCached", "FusedStreamed", "TwoPasses",
            "AdvancePortable", "Straightforward"]
-sizes = list(dict.fromkeys(size for _, size in medians))
+sizes = sorted(set(size for _, size in medians), key=lambda size: size[0] * size[1])
 print("| picture | " + " | ".join(columns) + " | Advance / best baseline | TwoPasses / best baseline "
       "| Straightforward / AdvancePortable |")
 print("|---" * (len(columns) + 4) + "|")
@@ -28,5 +28,5 @@ for size in sizes:
     t = {c: medians[(c, size)] for c in columns}
     floor = min(t["MemoryBaseline"], t["MemoryBaselineStreamed"])
     cells = [f"{t[c]:.3f}" for c in columns]
-    print(f"| {size} | " + " | ".join(cells) + f" | {t['Advance'] / floor:.2f} | {t['TwoPasses'] / floor:.2f} "
+    print(f"| {size[0]} × {size[1]} | " + " | ".join(cells) + f" | {t['Advance'] / floor:.2f} | {t['TwoPasses'] / floor:.2f} "
           f"| {t['Straightforward'] / t['AdvancePortable']:.1f} |")

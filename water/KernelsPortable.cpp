@@ -47,8 +47,8 @@ __m128i SpreadBytes(__m128i v) {
 // A pixel's shading is one amount added to its three channels and one taken away, each saturating at
 // the channel's ends: the slope clamped to +-255, as a darkening when positive, else a lightening.
 template <bool Streamed>
-void RefractRowSse2(const std::uint32_t* h, const std::uint32_t* src, std::uint32_t* out, std::uint32_t i0,
-                    int count, std::uint32_t w, std::uint32_t n) {
+void RefractRowPortable(const std::uint32_t* h, const std::uint32_t* src, std::uint32_t* out,
+                        std::uint32_t i0, int count, std::uint32_t w, std::uint32_t n) {
     int k = 0;
     if constexpr (Streamed) // a streaming store takes a whole aligned vector
         for (; k < count && reinterpret_cast<std::uintptr_t>(out + i0 + k) % 16 != 0; ++k)
@@ -103,8 +103,8 @@ void RefractRowSse2(const std::uint32_t* h, const std::uint32_t* src, std::uint3
 #else
 
 template <bool Streamed>
-void RefractRowSse2(const std::uint32_t* h, const std::uint32_t* src, std::uint32_t* out, std::uint32_t i0,
-                    int count, std::uint32_t w, std::uint32_t n) {
+void RefractRowPortable(const std::uint32_t* h, const std::uint32_t* src, std::uint32_t* out,
+                        std::uint32_t i0, int count, std::uint32_t w, std::uint32_t n) {
     RefractRowLoop(h, src, out, i0, count, w, n);
 }
 
@@ -112,6 +112,6 @@ void RefractRowSse2(const std::uint32_t* h, const std::uint32_t* src, std::uint3
 
 } // namespace
 
-const RowKernels kPortableKernels{WaveRowPortable, RefractRowSse2<false>, RefractRowSse2<true>};
+const RowKernels kPortableKernels{WaveRowPortable, RefractRowPortable<false>, RefractRowPortable<true>};
 
 } // namespace water

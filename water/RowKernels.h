@@ -10,8 +10,8 @@
 namespace water {
 
 // How the refraction stores the output: through the caches, or past them, which spares reading each
-// output line in before it is overwritten. Measured in the tick, streaming lost at every size on the
-// machines we tried (bench/, BM_FusedStreamed), so the height field stores through the caches.
+// output line in before it is overwritten. Measured in the tick (bench/, BM_FusedStreamed), streaming
+// lost at every size, so the height field stores through the caches.
 enum class OutputStores { Cached, Streamed };
 
 struct RowKernels {
