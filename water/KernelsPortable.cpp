@@ -66,21 +66,25 @@ void RefractRowPortable(const std::uint32_t* h, const std::uint32_t* src, std::u
         const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i + 1));
         const __m128i below = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i + w));
         const __m128i dx = _mm_sub_epi32(here, next), dy = _mm_sub_epi32(here, below);
-        const __m128i index = _mm_add_epi32(_mm_set1_epi32(static_cast<int>(i)), lanes);
         const __m128i displacement =
             _mm_add_epi32(MultiplyLow(_mm_srai_epi32(dy, 3), width), _mm_srai_epi32(dx, 3));
-        const __m128i s = _mm_add_epi32(index, displacement);
-        const __m128i inside = _mm_cmplt_epi32(_mm_xor_si128(_mm_sub_epi32(s, one), signBit), lastFlipped);
         // Where the water is calm the four pixels share one displacement, and their samples lie side by
-        // side.
-        const __m128i firstDisplacement = _mm_shuffle_epi32(displacement, 0);
-        const bool together =
-            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi32(displacement, firstDisplacement), inside)) ==
-            0xFFFF;
-        const __m128i sample =
-            together ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(
-                           src + (i + static_cast<std::uint32_t>(_mm_cvtsi128_si32(displacement)))))
-                     : Sample(src, _mm_and_si128(s, inside));
+        // side: then they are all inside when the first is at 1 or more and the last at n - 1 or less.
+        const std::uint32_t first = i + static_cast<std::uint32_t>(_mm_cvtsi128_si32(displacement));
+        __m128i sample, inside;
+        bool whole;
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(displacement, _mm_shuffle_epi32(displacement, 0))) == 0xFFFF &&
+            first - 1 < n - 4) {
+            sample = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + first));
+            inside = _mm_cmpeq_epi32(zero, zero);
+            whole = true;
+        } else {
+            const __m128i s =
+                _mm_add_epi32(_mm_add_epi32(_mm_set1_epi32(static_cast<int>(i)), lanes), displacement);
+            inside = _mm_cmplt_epi32(_mm_xor_si128(_mm_sub_epi32(s, one), signBit), lastFlipped);
+            sample = Sample(src, _mm_and_si128(s, inside));
+            whole = _mm_movemask_epi8(inside) == 0xFFFF;
+        }
         // The slope, saturated to 16 bits on the way and then to +-255.
         const __m128i t = _mm_min_epi16(_mm_max_epi16(_mm_packs_epi32(dx, dx), negativeLimit), limit);
         const __m128i darken = _mm_max_epi16(t, zero), lighten = _mm_max_epi16(_mm_sub_epi16(zero, t), zero);
@@ -88,7 +92,7 @@ void RefractRowPortable(const std::uint32_t* h, const std::uint32_t* src, std::u
         __m128i result =
             _mm_and_si128(_mm_subs_epu8(lit, SpreadBytes(_mm_packus_epi16(darken, darken))), colour);
         auto* o = reinterpret_cast<__m128i*>(out + i);
-        if (_mm_movemask_epi8(inside) != 0xFFFF)
+        if (!whole)
             result =
                 _mm_or_si128(_mm_and_si128(inside, result), _mm_andnot_si128(inside, _mm_loadu_si128(o)));
         if constexpr (Streamed)
