@@ -1,13 +1,21 @@
-// One tick of the effect (Refract + Propagate) at the banner's size and at common screen sizes, in time
-// per pixel, beside a loop that only moves the bytes a tick has to move: the floor a tick can approach.
+// One tick of the effect at the banner's size and at common screen sizes, in time per pixel: the fused
+// sweep (as Advance runs it, and with each kind of output store), the same kernels in two passes, the
+// portable build, the straightforward tick the tests hold it to, and beside them a loop that only moves
+// the bytes a tick has to move: the floor a tick can approach.
 #include <benchmark/benchmark.h>
 
+#include <immintrin.h>
+
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <random>
 #include <vector>
 
 #include "atl/Image.h"
 #include "surface/Renderer.h"
+#include "tick_oracle.h"
 #include "water/RowKernels.h"
 #include "water/WaterEffect.h"
 
@@ -33,96 +41,162 @@ struct Scene {
         }
         renderer.Build(image, nullptr);
         water.AttachSurface(&renderer);
-        for (int k = 0; k < 60; ++k)
-            Tick();
+        for (int k = 0; k < 60; ++k) {
+            Rain();
+            water.Advance();
+        }
     }
     void Rain() {
         for (owed += dropsPerTick; owed >= 1; owed -= 1)
             water.Splash(static_cast<int>(random() % (width + 1)), static_cast<int>(random() % (height + 1)),
                          5, 800, water.m_nPage);
     }
-    void Tick() {
-        Rain();
-        water.Advance();
-    }
+    std::uint32_t* H0() { return reinterpret_cast<std::uint32_t*>(water.m_pHeight0); }
+    std::uint32_t* H1() { return reinterpret_cast<std::uint32_t*>(water.m_pHeight1); }
 };
 
-void SetCounters(benchmark::State& state, std::int64_t pixels) {
+// Bytes a fused tick must move at the least, per pixel: both maps and the source read, one map and the
+// output written.
+constexpr std::int64_t kTickBytes = 20;
+
+void SetCounters(benchmark::State& state) {
+    const std::int64_t pixels = state.range(0) * state.range(1);
     // Seconds per pixel per tick, printed with an SI prefix (n = nanoseconds).
     state.counters["per_px"] = benchmark::Counter(
         double(pixels), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    state.SetBytesProcessed(state.iterations() * pixels * 24);
+    state.SetBytesProcessed(state.iterations() * pixels * kTickBytes);
 }
 
+// The tick as the program runs it: the fused sweep with the widest build, stores through the caches.
 void BM_Advance(benchmark::State& state) {
     Scene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     for (auto _ : state) {
-        scene.Tick();
+        scene.Rain();
+        scene.water.Advance();
         benchmark::ClobberMemory();
     }
-    SetCounters(state, state.range(0) * state.range(1));
+    SetCounters(state);
 }
 
-// The same tick with the portable build of the row kernels, as a CPU without AVX2 runs it.
-void BM_AdvancePortable(benchmark::State& state) {
+// The fused sweep of a given build, with the output stores forced one way.
+template <water::OutputStores Stores>
+void FusedTick(benchmark::State& state, const water::RowKernels& kernels) {
     Scene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    const water::RowKernels& kernels = water::PortableKernels();
     CWaterEffect& water = scene.water;
-    auto* h0 = reinterpret_cast<std::uint32_t*>(water.m_pHeight0);
-    auto* h1 = reinterpret_cast<std::uint32_t*>(water.m_pHeight1);
     for (auto _ : state) {
         scene.Rain();
-        kernels.RefractField(h0, water.m_pSource, water.m_pOutput, water.m_nWidth, water.m_nHeight);
-        std::uint32_t* t = water.m_nPage == 0 ? h0 : h1;
-        const std::uint32_t* s = water.m_nPage == 0 ? h1 : h0;
-        kernels.WaveField(t, s, water.m_nWidth, water.m_nHeight, water.m_nDampShift);
+        kernels.Tick(scene.H0(), scene.H1(), water.m_pSource, water.m_pOutput, water.m_nWidth,
+                     water.m_nHeight, water.m_nPage, water.m_nDampShift, Stores);
         water.m_nPage = 1 - water.m_nPage;
         benchmark::ClobberMemory();
     }
-    SetCounters(state, state.range(0) * state.range(1));
+    SetCounters(state);
+}
+void BM_FusedCached(benchmark::State& state) {
+    FusedTick<water::OutputStores::Cached>(state, water::ActiveKernels());
+}
+void BM_FusedStreamed(benchmark::State& state) {
+    FusedTick<water::OutputStores::Streamed>(state, water::ActiveKernels());
 }
 
-// The streams of a tick and nothing else, 24 bytes a pixel: the first map, the second map and the
-// source read, the output and the map of the page written.
-void BM_MemoryBaseline(benchmark::State& state) {
+// The portable build (SSE2), as a CPU without AVX2 runs the tick.
+void BM_AdvancePortable(benchmark::State& state) {
+    FusedTick<water::OutputStores::Cached>(state, water::PortableKernels());
+}
+
+// The tick as it ran before the sweep was fused: the same kernels, the refraction over the whole
+// field and then the wave step over it.
+void BM_TwoPasses(benchmark::State& state) {
+    Scene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const water::RowKernels& kernels = water::ActiveKernels();
+    CWaterEffect& water = scene.water;
+    for (auto _ : state) {
+        scene.Rain();
+        kernels.RefractField(scene.H0(), water.m_pSource, water.m_pOutput, water.m_nWidth, water.m_nHeight);
+        kernels.WaveField(water.m_nPage == 0 ? scene.H0() : scene.H1(),
+                          water.m_nPage == 0 ? scene.H1() : scene.H0(), water.m_nWidth, water.m_nHeight,
+                          water.m_nDampShift);
+        water.m_nPage = 1 - water.m_nPage;
+        benchmark::ClobberMemory();
+    }
+    SetCounters(state);
+}
+
+// The plain model the tests check the tick against, on the same moving field.
+void BM_Straightforward(benchmark::State& state) {
+    Scene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const CWaterEffect& water = scene.water;
+    const std::size_t n = static_cast<std::size_t>(water.m_nWidth) * water.m_nHeight;
+    oracle::Field model;
+    model.width = water.m_nWidth;
+    model.height = water.m_nHeight;
+    model.page = water.m_nPage;
+    model.h0.assign(water.m_pHeight0, water.m_pHeight0 + n);
+    model.h1.assign(water.m_pHeight1, water.m_pHeight1 + n);
+    model.src.assign(water.m_pSource, water.m_pSource + n);
+    model.out.assign(water.m_pOutput, water.m_pOutput + n);
+    std::mt19937 random{42};
+    double owed = 0;
+    for (auto _ : state) {
+        for (owed += scene.dropsPerTick; owed >= 1; owed -= 1)
+            model.Splash(static_cast<int>(random() % (model.width + 1)),
+                         static_cast<int>(random() % (model.height + 1)), 5, 800, model.page);
+        model.Advance();
+        benchmark::ClobberMemory();
+    }
+    SetCounters(state);
+}
+
+// The streams of a tick and nothing else: h0, h1 and the source read, the map of the page and the
+// output written, eight pixels at a time with the same vectors as the tick.
+template <bool Streamed>
+__attribute__((target("avx2"))) void MoveTickBytesAvx2(const std::uint32_t* h0, const std::uint32_t* h1,
+                                                       std::uint32_t* t, const std::uint32_t* src,
+                                                       std::uint32_t* out, std::size_t n) {
+    for (std::size_t i = 0; i + 8 <= n; i += 8) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(h0 + i));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(h1 + i));
+        const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(t + i), _mm256_add_epi32(a, b));
+        if constexpr (Streamed)
+            _mm256_stream_si256(reinterpret_cast<__m256i*>(out + i), _mm256_xor_si256(p, a));
+        else
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_xor_si256(p, a));
+    }
+    if constexpr (Streamed)
+        _mm_sfence();
+}
+
+// A word array aligned for the streamed stores, which take whole aligned vectors.
+struct AlignedWords {
+    std::unique_ptr<std::uint32_t, decltype(&std::free)> words;
+    AlignedWords(std::size_t n, std::uint32_t value)
+        : words(static_cast<std::uint32_t*>(std::aligned_alloc(64, (n * 4 + 63) / 64 * 64)), &std::free) {
+        std::fill_n(words.get(), n, value);
+    }
+    std::uint32_t* get() const { return words.get(); }
+};
+
+template <bool Streamed> void MemoryBaseline(benchmark::State& state) {
+    if (!__builtin_cpu_supports("avx2")) {
+        state.SkipWithError("the baseline moves its bytes with AVX2");
+        return;
+    }
     const std::size_t n = static_cast<std::size_t>(state.range(0) * state.range(1));
-    std::vector<std::uint32_t> h0(n, 1), h1(n, 2), src(n, 3), out(n, 4);
+    const AlignedWords h0(n, 1), h1(n, 2), src(n, 3), out(n, 4);
     int page = 0;
     for (auto _ : state) {
-        std::uint32_t* t = page ? h1.data() : h0.data();
-        const std::uint32_t* s = page ? h0.data() : h1.data();
-        const std::uint32_t* a = h0.data();
-        const std::uint32_t* p = src.data();
-        std::uint32_t* o = out.data();
-        for (std::size_t i = 0; i < n; ++i) {
-            o[i] = p[i] ^ a[i];
-            t[i] += s[i];
-        }
+        MoveTickBytesAvx2<Streamed>(h0.get(), h1.get(), page ? h1.get() : h0.get(), src.get(), out.get(), n);
         benchmark::ClobberMemory();
         page ^= 1;
     }
-    SetCounters(state, state.range(0) * state.range(1));
+    SetCounters(state);
 }
-
-// The two passes on their own, on a moving field.
-void BM_Refract(benchmark::State& state) {
-    Scene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    for (auto _ : state) {
-        scene.water.Refract();
-        benchmark::ClobberMemory();
-    }
-    SetCounters(state, state.range(0) * state.range(1));
+void BM_MemoryBaseline(benchmark::State& state) {
+    MemoryBaseline<false>(state);
 }
-
-void BM_Propagate(benchmark::State& state) {
-    Scene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    int page = 0;
-    for (auto _ : state) {
-        scene.water.Propagate(page, scene.water.m_nDampShift);
-        page ^= 1;
-        benchmark::ClobberMemory();
-    }
-    SetCounters(state, state.range(0) * state.range(1));
+void BM_MemoryBaselineStreamed(benchmark::State& state) {
+    MemoryBaseline<true>(state);
 }
 
 void Sizes(benchmark::internal::Benchmark* b) {
@@ -135,9 +209,12 @@ void Sizes(benchmark::internal::Benchmark* b) {
 
 } // namespace
 
-BENCHMARK(BM_Advance)->Apply(Sizes);
-BENCHMARK(BM_AdvancePortable)->Apply(Sizes);
 BENCHMARK(BM_MemoryBaseline)->Apply(Sizes);
-BENCHMARK(BM_Refract)->Apply(Sizes);
-BENCHMARK(BM_Propagate)->Apply(Sizes);
+BENCHMARK(BM_MemoryBaselineStreamed)->Apply(Sizes);
+BENCHMARK(BM_Advance)->Apply(Sizes);
+BENCHMARK(BM_FusedCached)->Apply(Sizes);
+BENCHMARK(BM_FusedStreamed)->Apply(Sizes);
+BENCHMARK(BM_TwoPasses)->Apply(Sizes);
+BENCHMARK(BM_AdvancePortable)->Apply(Sizes);
+BENCHMARK(BM_Straightforward)->Apply(Sizes);
 BENCHMARK_MAIN();

@@ -1,12 +1,18 @@
 // The two passes of a tick, one row at a time, over height cells seen as unsigned 32-bit words that
-// hold two's complement values. The caller passes rows of the interior only. Each kernel exists in a
-// portable build and, on x86-64, an AVX2 build of the same loops; the height field takes the widest
-// one the CPU runs.
+// hold two's complement values, and the tick that runs both in one sweep over the rows. The caller
+// passes rows of the interior only. Each kernel exists in a portable build (SSE2 vectors on x86-64,
+// plain loops elsewhere) and, on x86-64, an AVX2 build; the height field takes the widest one the CPU
+// runs.
 #pragma once
 
 #include <cstdint>
 
 namespace water {
+
+// How the refraction stores the output: through the caches, or past them, which spares reading each
+// output line in before it is overwritten. Measured in the tick (bench/, BM_FusedStreamed), streaming
+// lost at every size, so the height field stores through the caches.
+enum class OutputStores { Cached, Streamed };
 
 struct RowKernels {
     // The wave step for `count` cells from column 1 of a row: each becomes v - floor(v / 2^shift), where
@@ -19,12 +25,22 @@ struct RowKernels {
     // its value when the displaced index falls outside 1 .. n - 1.
     void (*refractRow)(const std::uint32_t* h, const std::uint32_t* src, std::uint32_t* out, std::uint32_t i0,
                        int count, std::uint32_t w, std::uint32_t n);
+    // refractRow with OutputStores::Streamed; the sweeps below complete its stores after the last row.
+    void (*refractRowStreamed)(const std::uint32_t* h, const std::uint32_t* src, std::uint32_t* out,
+                               std::uint32_t i0, int count, std::uint32_t w, std::uint32_t n);
 
     // The whole passes over a field `width` x `height`: every interior row through the kernels above.
     // A field narrower or lower than 3 cells has no interior and is left as it is.
     void WaveField(std::uint32_t* t, const std::uint32_t* s, int width, int height, int shift) const;
     void RefractField(const std::uint32_t* h, const std::uint32_t* src, std::uint32_t* out, int width,
-                      int height) const;
+                      int height, OutputStores stores = OutputStores::Cached) const;
+
+    // A tick in one sweep: the results of RefractField from h0 into out (skipped when src or out is
+    // null), then WaveField into the map `page` names (0 = h0) from the other one. The wave step runs
+    // one row behind the refraction, so that it overwrites a row of h0 only once the refraction has
+    // read it, and each row of each map comes from memory once.
+    void Tick(std::uint32_t* h0, std::uint32_t* h1, const std::uint32_t* src, std::uint32_t* out, int width,
+              int height, int page, int shift, OutputStores stores) const;
 };
 
 const RowKernels& PortableKernels();

@@ -92,7 +92,8 @@ void CWaterEffect::Refract() {
 }
 
 void CWaterEffect::Advance() {
-    Refract();
-    Propagate(m_nPage, m_nDampShift);
+    // Refract, then Propagate(m_nPage, m_nDampShift), in one sweep over the rows.
+    water::ActiveKernels().Tick(Unsigned(m_pHeight0), Unsigned(m_pHeight1), m_pSource, m_pOutput, m_nWidth,
+                                m_nHeight, m_nPage, m_nDampShift, water::OutputStores::Cached);
     m_nPage = m_nPage == 0 ? 1 : 0;
 }

@@ -26,7 +26,7 @@ public:
     void Propagate(int nPage, int nShift);
     // Output pixels from the source displaced and shaded by the slope of m_pHeight0.
     void Refract();
-    // One tick: Refract, Propagate(m_nPage, m_nDampShift), toggle m_nPage.
+    // One tick: Refract, Propagate(m_nPage, m_nDampShift), toggle m_nPage; both passes in one sweep.
     void Advance();
 
     int m_nDampShift;

@@ -1,4 +1,5 @@
-// The height field against the plain model: random fields, random drops, extreme heights, many sizes.
+// The height field against the plain model: random fields, random drops, extreme heights, many sizes,
+// every build of its kernels and each way of running them.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -81,16 +82,21 @@ struct Rig {
         }
     }
 
-    // The passes run row by row with a given build of the kernels, as the height field runs them.
-    void RefractWith(const water::RowKernels& kernels) {
-        kernels.RefractField(reinterpret_cast<const std::uint32_t*>(pond.water.m_pHeight0),
-                             pond.renderer.m_pDibBits, pond.renderer.m_pOutput, model.width, model.height);
-    }
-    void PropagateWith(const water::RowKernels& kernels, int page, int shift) {
-        auto* t = reinterpret_cast<std::uint32_t*>(page == 0 ? pond.water.m_pHeight0 : pond.water.m_pHeight1);
-        auto* s =
-            reinterpret_cast<const std::uint32_t*>(page == 0 ? pond.water.m_pHeight1 : pond.water.m_pHeight0);
-        kernels.WaveField(t, s, model.width, model.height, shift);
+    // A tick's two halves run row by row with a given build of the kernels, as the height field runs
+    // them: each pass over the whole field, or both in one sweep with either kind of output store.
+    enum class Way { Passes, SweepCached, SweepStreamed };
+    void TickWith(const water::RowKernels& kernels, Way way, int page, int shift) {
+        auto* h0 = reinterpret_cast<std::uint32_t*>(pond.water.m_pHeight0);
+        auto* h1 = reinterpret_cast<std::uint32_t*>(pond.water.m_pHeight1);
+        const int w = model.width, h = model.height;
+        if (way == Way::Passes) {
+            kernels.RefractField(h0, pond.renderer.m_pDibBits, pond.renderer.m_pOutput, w, h);
+            kernels.WaveField(page == 0 ? h0 : h1, page == 0 ? h1 : h0, w, h, shift);
+        } else {
+            kernels.Tick(h0, h1, pond.renderer.m_pDibBits, pond.renderer.m_pOutput, w, h, page, shift,
+                         way == Way::SweepCached ? water::OutputStores::Cached
+                                                 : water::OutputStores::Streamed);
+        }
     }
 
     void ExpectSame(const char* when) {
@@ -157,35 +163,84 @@ TEST(TickOracle, SteepSlopesMatchThePlainModel) {
     }
 }
 
-// Each build of the row kernels the CPU runs, not only the one the height field picks.
+// Fields of every width modulo the vectors' (eight lanes) and 1, 2 and 3 cells wide or high, beside
+// the fixed sizes; the seed keeps them the same from run to run.
+std::vector<Size> SweepSizes() {
+    std::vector<Size> sizes(std::begin(kSizes), std::end(kSizes));
+    for (int side = 1; side <= 3; ++side)
+        sizes.insert(sizes.end(), {{side, 13}, {21, side}});
+    std::mt19937 random(31);
+    for (int k = 0; k < 8; ++k)
+        sizes.push_back({8 + static_cast<int>(random() % 57), 3 + static_cast<int>(random() % 30)});
+    return sizes;
+}
+
+// Each build of the row kernels the CPU runs, not only the one the height field picks, each way the
+// height field can run them, on either page, with drops between the ticks.
 TEST(TickOracle, EveryKernelBuildMatchesThePlainModel) {
     std::vector<std::pair<const char*, const water::RowKernels*>> builds{
         {"portable", &water::PortableKernels()}};
     if (water::WideKernels())
         builds.emplace_back("wide", water::WideKernels());
-    for (const auto& [name, kernels] : builds) {
-        unsigned seed = 5000;
-        for (const Size& size : kSizes)
-            for (Heights kind : {Heights::Small, Heights::Any, Heights::Extreme}) {
-                SCOPED_TRACE(testing::Message()
-                             << name << ", " << size.w << " x " << size.h << ", heights " << int(kind));
-                for (bool steep : {false, true}) {
-                    Rig rig(size.w, size.h, kind, seed++);
-                    if (steep)
-                        rig.Steepen();
-                    for (int shift = 0; shift < 32; ++shift) {
-                        const int page = shift % 2;
-                        rig.RefractWith(*kernels);
-                        rig.model.Refract();
-                        rig.PropagateWith(*kernels, page, shift);
-                        rig.model.Propagate(page, shift);
-                        rig.ExpectSame("after a step");
-                        if (HasFatalFailure())
-                            return;
+    const std::pair<const char*, Rig::Way> ways[] = {{"two passes", Rig::Way::Passes},
+                                                     {"one sweep, cached", Rig::Way::SweepCached},
+                                                     {"one sweep, streamed", Rig::Way::SweepStreamed}};
+    for (const auto& [name, kernels] : builds)
+        for (const auto& [wayName, way] : ways) {
+            unsigned seed = 5000;
+            for (const Size& size : SweepSizes())
+                for (Heights kind : {Heights::Small, Heights::Any, Heights::Extreme}) {
+                    SCOPED_TRACE(testing::Message() << name << ", " << wayName << ", " << size.w << " x "
+                                                    << size.h << ", heights " << int(kind));
+                    for (bool steep : {false, true}) {
+                        Rig rig(size.w, size.h, kind, seed++);
+                        if (steep)
+                            rig.Steepen();
+                        for (int shift = 0; shift < 32; ++shift) {
+                            if (shift % 4 == 3)
+                                rig.RandomDrop();
+                            const int page = static_cast<int>(rig.random() % 2);
+                            rig.TickWith(*kernels, way, page, shift);
+                            rig.model.Refract();
+                            rig.model.Propagate(page, shift);
+                            rig.ExpectSame("after a step");
+                            if (HasFatalFailure())
+                                return;
+                        }
                     }
                 }
-            }
-    }
+        }
+}
+
+// Water sloping evenly gives every pixel one displacement, dr rows and dc columns: the vectors' samples
+// then lie side by side, and at the first and last rows some of them just inside the field and some
+// just past its ends (index 0, index n), where the pixel must keep its value.
+TEST(TickOracle, EvenSlopesAtTheEndsOfTheFieldMatchThePlainModel) {
+    std::vector<std::pair<const char*, const water::RowKernels*>> builds{
+        {"portable", &water::PortableKernels()}};
+    if (water::WideKernels())
+        builds.emplace_back("wide", water::WideKernels());
+    for (const auto& [name, kernels] : builds)
+        for (Rig::Way way : {Rig::Way::Passes, Rig::Way::SweepStreamed})
+            for (int width : {10, 11, 17, 18, 26, 33})
+                for (int height : {3, 4, 6})
+                    for (int dr = -2; dr <= 2; ++dr)
+                        for (int dc = -10; dc <= 10; ++dc) {
+                            SCOPED_TRACE(testing::Message()
+                                         << name << ", " << width << " x " << height << ", displacement "
+                                         << dr << " rows, " << dc << " columns");
+                            Rig rig(width, height, Heights::Small, 7);
+                            for (int y = 0; y < height; ++y)
+                                for (int x = 0; x < width; ++x)
+                                    rig.pond.water.m_pHeight0[y * width + x] = rig.model.h0[y * width + x] =
+                                        -8 * dc * x - 8 * dr * y;
+                            rig.TickWith(*kernels, way, 1, 2);
+                            rig.model.Refract();
+                            rig.model.Propagate(1, 2);
+                            rig.ExpectSame("after a tick");
+                            if (HasFatalFailure())
+                                return;
+                        }
 }
 
 // A gentle rain like the program's: one drop every 37 ticks and the mouse stirring in between.

@@ -1,0 +1,106 @@
+// The AVX2 build of the row kernels, eight pixels to a vector, with native 32-bit multiply, min and max.
+// The displaced samples are loaded one by one: on the CPUs we measured, that beats AVX2's gather.
+// Compiled for x86-64 only; used where the CPU reports AVX2.
+#include "water/RowBodies.h"
+
+#ifdef WATER_HAVE_AVX2_BUILD
+
+#include <immintrin.h>
+
+#include <cstdint>
+
+#define WIDE __attribute__((target("avx2")))
+
+namespace water {
+
+namespace {
+
+WIDE void WaveRowAvx2(std::uint32_t* t, const std::uint32_t* up, const std::uint32_t* mid,
+                      const std::uint32_t* down, int count, int shift) {
+    WaveRowLoop(t, up, mid, down, count, shift);
+}
+
+// src at each lane's index, loaded one by one: the indices leave the vector two at a time.
+WIDE inline __m128i SampleHalf(const std::uint32_t* src, __m128i at) {
+    const auto low = static_cast<std::uint64_t>(_mm_cvtsi128_si64(at));
+    const auto high = static_cast<std::uint64_t>(_mm_extract_epi64(at, 1));
+    const __m128i pairLow = _mm_insert_epi32(_mm_cvtsi32_si128(static_cast<int>(src[low & 0xFFFFFFFFu])),
+                                             static_cast<int>(src[low >> 32]), 1);
+    const __m128i pairHigh = _mm_insert_epi32(_mm_cvtsi32_si128(static_cast<int>(src[high & 0xFFFFFFFFu])),
+                                              static_cast<int>(src[high >> 32]), 1);
+    return _mm_unpacklo_epi64(pairLow, pairHigh);
+}
+WIDE inline __m256i Sample(const std::uint32_t* src, __m256i at) {
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(SampleHalf(src, _mm256_castsi256_si128(at))),
+                                   SampleHalf(src, _mm256_extracti128_si256(at, 1)), 1);
+}
+
+// As the portable build: the slope clamped to +-255 darkens when positive and lightens when
+// negative, the same amount on the three channels, each saturating at its ends.
+template <bool Streamed>
+WIDE void RefractRowAvx2(const std::uint32_t* h, const std::uint32_t* src, std::uint32_t* out,
+                         std::uint32_t i0, int count, std::uint32_t w, std::uint32_t n) {
+    int k = 0;
+    if constexpr (Streamed) // a streaming store takes a whole aligned vector
+        for (; k < count && reinterpret_cast<std::uintptr_t>(out + i0 + k) % 32 != 0; ++k)
+            RefractPixel(h, src, out, i0 + static_cast<std::uint32_t>(k), w, n);
+    const __m256i width = _mm256_set1_epi32(static_cast<int>(w));
+    const __m256i one = _mm256_set1_epi32(1), lastBelow = _mm256_set1_epi32(static_cast<int>(n - 2));
+    const __m256i limit = _mm256_set1_epi32(255), negativeLimit = _mm256_set1_epi32(-255);
+    const __m256i zero = _mm256_setzero_si256(), colour = _mm256_set1_epi32(0x00FFFFFF);
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    // Byte 0 of each lane into its three colour bytes.
+    const __m256i spread = _mm256_setr_epi8(0, 0, 0, -1, 4, 4, 4, -1, 8, 8, 8, -1, 12, 12, 12, -1, 0, 0, 0,
+                                            -1, 4, 4, 4, -1, 8, 8, 8, -1, 12, 12, 12, -1);
+    for (; k + 8 <= count; k += 8) {
+        const std::uint32_t i = i0 + static_cast<std::uint32_t>(k);
+        const __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(h + i));
+        const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(h + i + 1));
+        const __m256i below = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(h + i + w));
+        const __m256i dx = _mm256_sub_epi32(here, next), dy = _mm256_sub_epi32(here, below);
+        const __m256i displacement =
+            _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(dy, 3), width), _mm256_srai_epi32(dx, 3));
+        // Where the water is calm the eight pixels share one displacement, and their samples lie side by
+        // side: then they are all inside when the first is at 1 or more and the last at n - 1 or less.
+        const __m256i firstDisplacement = _mm256_broadcastd_epi32(_mm256_castsi256_si128(displacement));
+        const std::uint32_t first = i + static_cast<std::uint32_t>(_mm256_cvtsi256_si32(displacement));
+        __m256i sample, inside;
+        bool whole;
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(displacement, firstDisplacement)) == -1 &&
+            first - 1 < n - 8) {
+            sample = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + first));
+            inside = _mm256_cmpeq_epi32(zero, zero);
+            whole = true;
+        } else {
+            const __m256i s = _mm256_add_epi32(
+                _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(i)), lanes), displacement);
+            // 1 <= s <= n - 1 as unsigned s - 1 <= n - 2.
+            const __m256i before = _mm256_sub_epi32(s, one);
+            inside = _mm256_cmpeq_epi32(_mm256_min_epu32(before, lastBelow), before);
+            sample = Sample(src, _mm256_and_si256(s, inside));
+            whole = _mm256_movemask_epi8(inside) == -1;
+        }
+        const __m256i t = _mm256_min_epi32(_mm256_max_epi32(dx, negativeLimit), limit);
+        const __m256i darken = _mm256_max_epi32(t, zero),
+                      lighten = _mm256_max_epi32(_mm256_sub_epi32(zero, t), zero);
+        const __m256i lit = _mm256_adds_epu8(sample, _mm256_shuffle_epi8(lighten, spread));
+        __m256i result = _mm256_and_si256(_mm256_subs_epu8(lit, _mm256_shuffle_epi8(darken, spread)), colour);
+        auto* o = reinterpret_cast<__m256i*>(out + i);
+        if (!whole)
+            result = _mm256_blendv_epi8(_mm256_loadu_si256(o), result, inside);
+        if constexpr (Streamed)
+            _mm256_stream_si256(o, result);
+        else
+            _mm256_storeu_si256(o, result);
+    }
+    for (; k < count; ++k)
+        RefractPixel(h, src, out, i0 + static_cast<std::uint32_t>(k), w, n);
+}
+
+} // namespace
+
+const RowKernels kAvx2Kernels{WaveRowAvx2, RefractRowAvx2<false>, RefractRowAvx2<true>};
+
+} // namespace water
+
+#endif

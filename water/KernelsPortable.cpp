@@ -1,0 +1,121 @@
+// The portable build of the row kernels: on x86-64, SSE2 (which every x86-64 CPU runs), four pixels to
+// a vector; plain loops on other targets.
+#include <cstdint>
+
+#include "water/RowBodies.h"
+
+#ifdef __x86_64__
+#include <emmintrin.h>
+#endif
+
+namespace water {
+
+namespace {
+
+void WaveRowPortable(std::uint32_t* t, const std::uint32_t* up, const std::uint32_t* mid,
+                     const std::uint32_t* down, int count, int shift) {
+    WaveRowLoop(t, up, mid, down, count, shift);
+}
+
+#ifdef __x86_64__
+
+// The low 32 bits of each lane's product: SSE2 multiplies only the even lanes, into 64 bits.
+__m128i MultiplyLow(__m128i a, __m128i b) {
+    const __m128i even = _mm_mul_epu32(a, b);
+    const __m128i odd = _mm_mul_epu32(_mm_srli_epi64(a, 32), _mm_srli_epi64(b, 32));
+    return _mm_unpacklo_epi32(_mm_shuffle_epi32(even, _MM_SHUFFLE(0, 0, 2, 0)),
+                              _mm_shuffle_epi32(odd, _MM_SHUFFLE(0, 0, 2, 0)));
+}
+
+// src at each lane's index, loaded one by one.
+__m128i Sample(const std::uint32_t* src, __m128i at) {
+    const auto low = static_cast<std::uint64_t>(_mm_cvtsi128_si64(at));
+    const auto high = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(at, at)));
+    const __m128i first = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(src[low & 0xFFFFFFFFu])),
+                                             _mm_cvtsi32_si128(static_cast<int>(src[low >> 32])));
+    const __m128i second = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(src[high & 0xFFFFFFFFu])),
+                                              _mm_cvtsi32_si128(static_cast<int>(src[high >> 32])));
+    return _mm_unpacklo_epi64(first, second);
+}
+
+// Bytes 0 .. 3 of v, each repeated through the 32-bit lane of its pixel.
+__m128i SpreadBytes(__m128i v) {
+    const __m128i pairs = _mm_unpacklo_epi8(v, v);
+    return _mm_unpacklo_epi16(pairs, pairs);
+}
+
+// A pixel's shading is one amount added to its three channels and one taken away, each saturating at
+// the channel's ends: the slope clamped to +-255, as a darkening when positive, else a lightening.
+template <bool Streamed>
+void RefractRowPortable(const std::uint32_t* h, const std::uint32_t* src, std::uint32_t* out,
+                        std::uint32_t i0, int count, std::uint32_t w, std::uint32_t n) {
+    int k = 0;
+    if constexpr (Streamed) // a streaming store takes a whole aligned vector
+        for (; k < count && reinterpret_cast<std::uintptr_t>(out + i0 + k) % 16 != 0; ++k)
+            RefractPixel(h, src, out, i0 + static_cast<std::uint32_t>(k), w, n);
+    const __m128i width = _mm_set1_epi32(static_cast<int>(w));
+    const __m128i one = _mm_set1_epi32(1), signBit = _mm_set1_epi32(INT32_MIN);
+    // s - 1 < n - 1 unsigned, compared as signed with both sides' sign bits flipped.
+    const __m128i lastFlipped = _mm_set1_epi32(static_cast<int>((n - 1) ^ 0x80000000u));
+    const __m128i limit = _mm_set1_epi16(255), negativeLimit = _mm_set1_epi16(-255);
+    const __m128i zero = _mm_setzero_si128(), colour = _mm_set1_epi32(0x00FFFFFF);
+    const __m128i lanes = _mm_setr_epi32(0, 1, 2, 3);
+    for (; k + 4 <= count; k += 4) {
+        const std::uint32_t i = i0 + static_cast<std::uint32_t>(k);
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i + 1));
+        const __m128i below = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i + w));
+        const __m128i dx = _mm_sub_epi32(here, next), dy = _mm_sub_epi32(here, below);
+        const __m128i displacement =
+            _mm_add_epi32(MultiplyLow(_mm_srai_epi32(dy, 3), width), _mm_srai_epi32(dx, 3));
+        // Where the water is calm the four pixels share one displacement, and their samples lie side by
+        // side: then they are all inside when the first is at 1 or more and the last at n - 1 or less.
+        const std::uint32_t first = i + static_cast<std::uint32_t>(_mm_cvtsi128_si32(displacement));
+        __m128i sample, inside;
+        bool whole;
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(displacement, _mm_shuffle_epi32(displacement, 0))) == 0xFFFF &&
+            first - 1 < n - 4) {
+            sample = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + first));
+            inside = _mm_cmpeq_epi32(zero, zero);
+            whole = true;
+        } else {
+            const __m128i s =
+                _mm_add_epi32(_mm_add_epi32(_mm_set1_epi32(static_cast<int>(i)), lanes), displacement);
+            inside = _mm_cmplt_epi32(_mm_xor_si128(_mm_sub_epi32(s, one), signBit), lastFlipped);
+            sample = Sample(src, _mm_and_si128(s, inside));
+            whole = _mm_movemask_epi8(inside) == 0xFFFF;
+        }
+        // The slope, saturated to 16 bits on the way and then to +-255.
+        const __m128i t = _mm_min_epi16(_mm_max_epi16(_mm_packs_epi32(dx, dx), negativeLimit), limit);
+        const __m128i darken = _mm_max_epi16(t, zero), lighten = _mm_max_epi16(_mm_sub_epi16(zero, t), zero);
+        const __m128i lit = _mm_adds_epu8(sample, SpreadBytes(_mm_packus_epi16(lighten, lighten)));
+        __m128i result =
+            _mm_and_si128(_mm_subs_epu8(lit, SpreadBytes(_mm_packus_epi16(darken, darken))), colour);
+        auto* o = reinterpret_cast<__m128i*>(out + i);
+        if (!whole)
+            result =
+                _mm_or_si128(_mm_and_si128(inside, result), _mm_andnot_si128(inside, _mm_loadu_si128(o)));
+        if constexpr (Streamed)
+            _mm_stream_si128(o, result);
+        else
+            _mm_storeu_si128(o, result);
+    }
+    for (; k < count; ++k)
+        RefractPixel(h, src, out, i0 + static_cast<std::uint32_t>(k), w, n);
+}
+
+#else
+
+template <bool Streamed>
+void RefractRowPortable(const std::uint32_t* h, const std::uint32_t* src, std::uint32_t* out,
+                        std::uint32_t i0, int count, std::uint32_t w, std::uint32_t n) {
+    RefractRowLoop(h, src, out, i0, count, w, n);
+}
+
+#endif
+
+} // namespace
+
+const RowKernels kPortableKernels{WaveRowPortable, RefractRowPortable<false>, RefractRowPortable<true>};
+
+} // namespace water
