@@ -5,6 +5,9 @@
 
 #include <gdiplus.h>
 
+#include <cstddef>
+#include <cstring>
+#include <filesystem>
 #include <new>
 #include <string>
 #include <vector>
@@ -66,6 +69,16 @@ std::string Describe(Gdiplus::Status status) {
     }
 }
 
+// none when the name cannot be asked about (not valid text, say): GDI+ then judges it.
+std::filesystem::file_type FileTypeOf(LPCWSTR pszFileName) {
+    try {
+        std::error_code ec;
+        return std::filesystem::status(std::filesystem::path(pszFileName), ec).type();
+    } catch (const std::exception&) {
+        return std::filesystem::file_type::none;
+    }
+}
+
 // The depth of the DIB that holds pixels of `format`, and the format to lock them in.
 struct Layout {
     int bpp;
@@ -119,6 +132,13 @@ HRESULT CImage::Load(LPCWSTR pszFileName) {
     if (!pszFileName)
         return Failed(E_INVALIDARG, "no file name");
     try {
+        // GDI+ reports a missing or unreadable file as a generic failure on some systems (Wine), so
+        // those are told apart here first.
+        const std::filesystem::file_type kind = FileTypeOf(pszFileName);
+        if (kind == std::filesystem::file_type::not_found)
+            return Failed(HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND), "file not found");
+        if (kind != std::filesystem::file_type::regular && kind != std::filesystem::file_type::none)
+            return Failed(HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED), "not a regular file");
         if (!StartGdiplus())
             return Failed(E_FAIL, "GDI+ cannot start");
         Gdiplus::Bitmap bitmap(pszFileName);
@@ -152,24 +172,24 @@ HRESULT CImage::Load(LPCWSTR pszFileName) {
         HBITMAP hbm = CreateDIBSection(nullptr, bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
         if (!hbm)
             return Failed(E_OUTOFMEMORY, "cannot create the bitmap");
-        const INT stride = static_cast<INT>((width * layout.bpp + 31) / 32 * 4);
+        const std::size_t stride = (static_cast<std::size_t>(width) * layout.bpp + 31) / 32 * 4;
+        const std::size_t rowBytes = (static_cast<std::size_t>(width) * layout.bpp + 7) / 8;
 
-        // GDI+ writes top row first; handing it the DIB's last row and a negative stride lays the
-        // rows out bottom-up without a copy.
+        // GDI+ lends its own buffer and the rows are copied, bottom row first: Wine's GDI+ leaves out
+        // the last, partly used byte of each row when it writes 1- and 4-bpp rows into a caller's buffer.
         Gdiplus::BitmapData data{};
-        data.Width = width;
-        data.Height = height;
-        data.Stride = -stride;
-        data.PixelFormat = layout.lockFormat;
-        data.Scan0 = static_cast<unsigned char*>(bits) + static_cast<std::ptrdiff_t>(height - 1) * stride;
         const Gdiplus::Rect whole(0, 0, static_cast<INT>(width), static_cast<INT>(height));
         const Gdiplus::Status locked =
-            bitmap.LockBits(&whole, Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeUserInputBuf,
-                            layout.lockFormat, &data);
+            bitmap.LockBits(&whole, Gdiplus::ImageLockModeRead, layout.lockFormat, &data);
         if (locked != Gdiplus::Ok) {
             DeleteObject(hbm);
             return Failed(ResultOf(locked), Describe(locked));
         }
+        auto* dib = static_cast<unsigned char*>(bits);
+        const auto* src = static_cast<const unsigned char*>(data.Scan0);
+        for (UINT y = 0; y < height; ++y)
+            std::memcpy(dib + (height - 1 - y) * stride, src + static_cast<std::ptrdiff_t>(y) * data.Stride,
+                        rowBytes);
         bitmap.UnlockBits(&data);
         Attach(hbm, DIBOR_BOTTOMUP);
         return S_OK;

@@ -137,7 +137,7 @@ Status Bitmap::LockBits(const Rect* rect, UINT flags, Gdiplus::PixelFormat forma
     const Rect whole(0, 0, p.width, p.height);
     const Rect r = rect ? *rect : whole;
     if (r.X < 0 || r.Y < 0 || r.Width <= 0 || r.Height <= 0 || r.X > p.width - r.Width ||
-        r.Y > p.height - r.Height || (flags & ImageLockModeWrite))
+        r.Y > p.height - r.Height || (flags & (ImageLockModeWrite | ImageLockModeUserInputBuf)))
         return m_lastStatus = InvalidParameter;
     if (m_decoded->locked)
         return m_lastStatus = WrongState;
@@ -148,18 +148,8 @@ Status Bitmap::LockBits(const Rect* rect, UINT flags, Gdiplus::PixelFormat forma
     if (r.X * bpp % 8 != 0)
         return m_lastStatus = NotImplemented;
     const std::uint8_t* first = p.rows.data() + p.stride * static_cast<std::size_t>(r.Y) + r.X * bpp / 8;
-    const std::size_t rowBytes = (static_cast<std::size_t>(r.Width) * bpp + 7) / 8;
-    if (flags & ImageLockModeUserInputBuf) {
-        if (!data->Scan0)
-            return m_lastStatus = InvalidParameter;
-        auto* dst = static_cast<std::uint8_t*>(data->Scan0);
-        for (int y = 0; y < r.Height; ++y)
-            std::memcpy(dst + static_cast<std::ptrdiff_t>(y) * data->Stride,
-                        first + p.stride * static_cast<std::size_t>(y), rowBytes);
-    } else {
-        data->Scan0 = const_cast<std::uint8_t*>(first);
-        data->Stride = static_cast<INT>(p.stride);
-    }
+    data->Scan0 = const_cast<std::uint8_t*>(first);
+    data->Stride = static_cast<INT>(p.stride);
     data->Width = static_cast<UINT>(r.Width);
     data->Height = static_cast<UINT>(r.Height);
     data->PixelFormat = format;

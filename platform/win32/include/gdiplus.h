@@ -1,9 +1,10 @@
 // <gdiplus.h>: the part of GDI+ that reads picture files into memory.
 // Offers: GdiplusStartup/GdiplusShutdown, Bitmap from a file name (GetLastStatus, GetWidth, GetHeight,
-// GetPixelFormat, GetPaletteSize, GetPalette, LockBits/UnlockBits for reading, into the caller's buffer
-// or ours), the pixel formats the decoders give, Rect, BitmapData, ColorPalette, Status.
-// Leaves out: drawing (Graphics), streams, encoders, metadata, frames, writing locks, and converting
-// pixels in LockBits: a lock asks for the bitmap's own pixel format (else NotImplemented).
+// GetPixelFormat, GetPaletteSize, GetPalette, LockBits/UnlockBits for reading from our buffer), the
+// pixel formats the decoders give, Rect, BitmapData, ColorPalette, Status.
+// Leaves out: drawing (Graphics), streams, encoders, metadata, frames, writing locks, locks into the
+// caller's buffer (ImageLockModeUserInputBuf), and converting pixels in LockBits: a lock asks for the
+// bitmap's own pixel format (else NotImplemented).
 // A Bitmap is decoded when it is made, not on first use of its pixels as Windows does, so a file whose
 // declared size passes kMaxSide or kMaxPixels is refused before decoding with ValueOverflow.
 #pragma once
