@@ -6,7 +6,7 @@
 set -euo pipefail
 
 packages=(
-  cmake g++-mingw-w64-i686 mingw-w64-i686-dev binutils-mingw-w64-i686 googletest
+  cmake gcc-mingw-w64-i686-posix g++-mingw-w64-i686-posix mingw-w64-i686-dev binutils-mingw-w64-i686 googletest
   wine wine32:i386 xvfb xauth x11-utils xdotool imagemagick
 )
 
