@@ -1,8 +1,10 @@
 // Process start and end: prepare the GUI thread, run the main dialog, return its result.
-#include "MainDlg.h"
-#include <objbase.h>
-#include <commctrl.h>
 #include <windows.h>
+
+#include <commctrl.h>
+#include <objbase.h>
+
+#include "MainDlg.h"
 #include "wtl/AppModule.h"
 
 CAppModule _Module;

@@ -4,9 +4,17 @@
 # `target`: an assembly file .incbin's it between the symbols ondavel_resources_begin and
 # ondavel_resources_end, which the platform's resource reader references weakly.
 #
-# The script is preprocessed with its own folder and our Windows headers on the include path, so it can
-# say #include "resource.h" and #include <winresrc.h>. It is rebuilt when the script, any header it
-# includes or any file it names in quotes (bitmaps, icons, manifests beside it) changes.
+# The script is preprocessed with its own folder and our Windows headers on the include path, so it
+# can say #include "resource.h" and #include <windows.h>. It is rebuilt when the script, any header it includes or any file it names in quotes (bitmaps,
+# icons, manifests beside it) changes. On Windows the script is simply a source of the RC language.
+
+if(WIN32)
+  # Windows: CMake's RC language (windres) compiles the script and links it in.
+  function(ondavel_embed_resources target rcfile)
+    target_sources(${target} PRIVATE ${rcfile})
+  endfunction()
+  return()
+endif()
 
 find_program(ONDAVEL_LLVM_RC NAMES llvm-rc-14 llvm-rc REQUIRED)
 set(ONDAVEL_RC_PLATFORM_DIR ${CMAKE_CURRENT_LIST_DIR}/../platform/win32/include)
@@ -43,7 +51,8 @@ function(ondavel_embed_resources target rcfile)
     OUTPUT ${res}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${outdir}
     COMMAND ${CMAKE_C_COMPILER} -xc -DRC_INVOKED ${includes} -M -MG -MT ${res} -MF ${dep} ${rc}
-    COMMAND ${ONDAVEL_LLVM_RC} /I ${rcdir} /I ${ONDAVEL_RC_PLATFORM_DIR} /FO ${res} ./${rcfilename}
+    COMMAND ${ONDAVEL_LLVM_RC} /I ${rcdir} /I ${ONDAVEL_RC_PLATFORM_DIR} /FO ${res}
+            ./${rcfilename}
     DEPENDS ${inputs}
     DEPFILE ${dep}
     WORKING_DIRECTORY ${rcdir}

@@ -6,7 +6,10 @@
 #pragma once
 
 #include <windows.h>
+
 #include <windowsx.h>
+// windowsx.h names a macro SubclassWindow, which would rewrite CWindowImpl's member of that name.
+#undef SubclassWindow
 
 class CSize : public SIZE {
 public:
