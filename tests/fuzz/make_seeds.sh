@@ -1,11 +1,11 @@
 #!/bin/sh
 # Writes a seed corpus of small pictures for picture_fuzz into $1 (made here with ImageMagick,
-# plus the PNG conformance corpus).
+# plus the PNG conformance pictures in tests/data).
 set -eu
 out=${1:?usage: make_seeds.sh DIR}
 root=$(cd "$(dirname "$0")/../.." && pwd)
 mkdir -p "$out"
-cp "$root"/../shared/corpus/pngsuite/primary/*.png "$root"/../shared/corpus/pngsuite/16bit/*.png "$out"/
+cp "$root"/tests/data/pngsuite/primary/*.png "$root"/tests/data/pngsuite/16bit/*.png "$out"/
 src="$out/src.ppm"
 convert -size 24x17 gradient:red-blue -swirl 90 "$src"
 convert "$src" -quality 85 "$out/colour.jpg"

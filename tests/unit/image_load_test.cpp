@@ -623,7 +623,7 @@ TEST(ImageLoad, BadNamesAndUnreadableFilesFail) {
 
 // ---- PngSuite ----------------------------------------------------------------------------------
 
-const fs::path kSuite = fs::path(ONDAVEL_CORPUS_DIR) / "pngsuite";
+const fs::path kSuite = fs::path(ONDAVEL_TEST_DATA_DIR) / "pngsuite";
 
 std::vector<fs::path> PngsIn(const fs::path& dir) {
     std::vector<fs::path> files;
