@@ -50,8 +50,8 @@ bool ReadEntryHeader(std::FILE* file, long long fileSize, Entry& e) {
             return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
         };
         e.png = true;
-        e.width = be32(h + 16);
-        e.height = be32(h + 20);
+        e.width = std::min<std::uint32_t>(be32(h + 16), 1u << 31); // a PNG's own limit is 2^31 - 1
+        e.height = std::min<std::uint32_t>(be32(h + 20), 1u << 31);
         e.depth = h[24] * (h[25] < 7 ? kChannels[h[25]] : 0);
         return true;
     }

@@ -202,7 +202,9 @@ bool ReadRgb(TIFF* tif, const Layout& l, uint16_t alpha, Picture& out) {
 }
 
 // Everything else through libtiff's RGBA reader: Argb32 when the picture has alpha, else Rgb32.
-// The reader premultiplies alpha; it is divided out again.
+// Its colours come premultiplied by alpha (stored so, or multiplied by the reader for colour
+// pictures) except for grey ones with unassociated alpha, which it passes as stored; the
+// premultiplied ones are divided out again.
 void ReadRgba(TIFF* tif, int width, int height, Source& source, Picture& out) {
     char why[1024] = "";
     TIFFRGBAImage img{};
@@ -212,6 +214,9 @@ void ReadRgba(TIFF* tif, int width, int height, Source& source, Picture& out) {
     }
     img.req_orientation = img.orientation; // rows as stored
     const bool hasAlpha = img.alpha != 0;
+    const bool grey = img.photometric == PHOTOMETRIC_MINISBLACK || img.photometric == PHOTOMETRIC_MINISWHITE;
+    const bool premultiplied =
+        img.alpha == EXTRASAMPLE_ASSOCALPHA || (img.alpha == EXTRASAMPLE_UNASSALPHA && !grey);
     const PixelKind kind = hasAlpha ? PixelKind::Argb32 : PixelKind::Rgb32;
     AllocateRows(out, width, height, kind);
     const int ok = TIFFRGBAImageGet(&img, reinterpret_cast<uint32_t*>(out.rows.data()), uint32_t(width),
@@ -227,7 +232,9 @@ void ReadRgba(TIFF* tif, int width, int height, Source& source, Picture& out) {
         std::memcpy(&abgr, p, 4);
         const unsigned r = TIFFGetR(abgr), g = TIFFGetG(abgr), b = TIFFGetB(abgr),
                        a = hasAlpha ? TIFFGetA(abgr) : 255;
-        auto straight = [a](unsigned v) { return a == 0 ? 0u : std::min(255u, (v * 255 + a / 2) / a); };
+        auto straight = [a, premultiplied](unsigned v) {
+            return !premultiplied ? v : a == 0 ? 0u : std::min(255u, (v * 255 + a / 2) / a);
+        };
         p[0] = std::uint8_t(straight(b)), p[1] = std::uint8_t(straight(g)), p[2] = std::uint8_t(straight(r));
         p[3] = std::uint8_t(a);
     }
@@ -310,8 +317,9 @@ void DecodeTiff(std::FILE* file, const PictureLimits& limits, Picture& out) {
     }
     TIFFOpenOptionsSetErrorHandlerExtR(options, OnError, &source);
     TIFFOpenOptionsSetWarningHandlerExtR(options, OnWarning, &source);
-    // No single block of a picture within the limits needs more than 16 bytes a pixel.
-    TIFFOpenOptionsSetMaxSingleMemAlloc(options, tmsize_t(std::max(limits.maxPixels, 1LL << 20) * 16));
+    // A bound on each of libtiff's own allocations (a strip of 64 million pixels at 16 bytes), the same
+    // whatever the caller's limits, so that a file decodes alike under any limits its size meets.
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options, tmsize_t{1} << 30);
     TiffPtr tif(TIFFClientOpenExt("picture", "rm", &source, ReadProc, WriteProc, SeekProc, CloseProc,
                                   SizeProc, MapProc, UnmapProc, options));
     TIFFOpenOptionsFree(options);
