@@ -235,11 +235,7 @@ TEST(IcoLoad, BrokenOrOversizedFilesFail) {
     Image rle = DibImage({.width = 8, .height = 8, .bits = 8, .compression = 1});
     Image cutColours = DibImage({.width = 8, .height = 8, .bits = 24});
     cutColours.data.resize(40 + 8 * 24 / 2);
-    struct Case {
-        const char* name;
-        Bytes bytes;
-        HRESULT expected;
-    } cases[] = {
+    ExpectEachLoadFails({
         {"no images", Ico({}), E_FAIL},
         {"directory cut", Truncated(good, 14), E_FAIL},
         {"image beyond the end", Truncated(good, 6 + 16 + 20), E_FAIL},
@@ -248,17 +244,7 @@ TEST(IcoLoad, BrokenOrOversizedFilesFail) {
         {"a cursor", Ico({DibImage({.width = 8, .height = 8, .bits = 24})}, 2), E_FAIL},
         {"largest image beyond the limits", Ico({DibImage({.width = 8, .height = 8, .bits = 24}), huge}),
          E_OUTOFMEMORY},
-    };
-    TempDir dir;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        CImage image;
-        ASSERT_TRUE(image.Create(3, 2, 24));
-        EXPECT_EQ(image.Load(Widen(dir.Write("bad.ico", c.bytes)).c_str()), c.expected)
-            << CImage::GetLastLoadError();
-        EXPECT_TRUE(image.IsNull());
-        EXPECT_STRNE(CImage::GetLastLoadError(), "");
-    }
+    });
 }
 
 } // namespace

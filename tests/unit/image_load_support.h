@@ -1,6 +1,9 @@
 // What the picture-loading tests share: a pixel of a loaded CImage read as the effect reads it, a
-// scratch folder to write input files into, and little-endian writers for building files by hand.
+// scratch folder to write input files into, little-endian writers for building files by hand, and
+// the checks on a load that must fail.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -69,6 +72,32 @@ inline void Put16(Bytes& b, unsigned v) {
 }
 inline void Put32(Bytes& b, std::uint32_t v) {
     b.insert(b.end(), {std::uint8_t(v), std::uint8_t(v >> 8), std::uint8_t(v >> 16), std::uint8_t(v >> 24)});
+}
+
+// A broken file, and what CImage::Load must answer for it.
+struct BadFile {
+    const char* name;
+    Bytes bytes;
+    HRESULT expected;
+};
+
+// Loads each file into an image that held a picture: the load fails as expected, says why, and
+// leaves the image empty; a refusal for size comes from the declared size, not from running out.
+inline void ExpectEachLoadFails(const std::vector<BadFile>& files) {
+    TempDir dir;
+    for (const BadFile& f : files) {
+        SCOPED_TRACE(f.name);
+        CImage image;
+        ASSERT_TRUE(image.Create(3, 2, 24));
+        EXPECT_EQ(image.Load(Widen(dir.Write("bad.pic", f.bytes)).c_str()), f.expected)
+            << CImage::GetLastLoadError();
+        EXPECT_TRUE(image.IsNull());
+        EXPECT_STRNE(CImage::GetLastLoadError(), "");
+        if (f.expected == E_OUTOFMEMORY) {
+            EXPECT_NE(std::string(CImage::GetLastLoadError()).find("too large"), std::string::npos)
+                << CImage::GetLastLoadError();
+        }
+    }
 }
 
 inline Bytes Truncated(Bytes b, std::size_t n) {

@@ -338,11 +338,7 @@ TEST(TiffLoad, BrokenOrOversizedFilesFail) {
     const Bytes rgb = Tiff({.name = "rgb"});
     const Bytes tiled = Tiff({.name = "tiled", .tiled = true});
     const Bytes oneStrip = Tiff({.name = "one strip", .rowsPerStrip = kH});
-    struct Case {
-        const char* name;
-        Bytes bytes;
-        HRESULT expected;
-    } cases[] = {
+    ExpectEachLoadFails({
         {"header only", Bytes{'I', 'I', 42, 0, 8, 0, 0, 0}, E_FAIL},
         {"directory beyond the end", Bytes{'M', 'M', 0, 42, 0, 0, 1, 0}, E_FAIL},
         {"directory cut", Truncated(rgb, rgb.size() - 20), E_FAIL},
@@ -357,21 +353,7 @@ TEST(TiffLoad, BrokenOrOversizedFilesFail) {
         {"tiles far larger than the picture",
          WithTag(WithTag(tiled, TIFFTAG_TILEWIDTH, 1 << 20), TIFFTAG_TILELENGTH, 1 << 20), E_FAIL},
         {"no width", WithTag(rgb, TIFFTAG_IMAGEWIDTH, 0), E_FAIL},
-    };
-    TempDir dir;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        CImage image;
-        ASSERT_TRUE(image.Create(3, 2, 24));
-        EXPECT_EQ(image.Load(Widen(dir.Write("bad.tif", c.bytes)).c_str()), c.expected)
-            << CImage::GetLastLoadError();
-        EXPECT_TRUE(image.IsNull());
-        EXPECT_STRNE(CImage::GetLastLoadError(), "");
-        if (c.expected == E_OUTOFMEMORY) { // refused on the declared size, not by a decoder running out
-            EXPECT_NE(std::string(CImage::GetLastLoadError()).find("too large"), std::string::npos)
-                << CImage::GetLastLoadError();
-        }
-    }
+    });
 }
 
 } // namespace
