@@ -85,7 +85,7 @@ struct Layout {
 
 // Calls row(y, samples) for y = 0 .. height-1 in order, with width x samples bytes, one per sample
 // (values below 8 bits unpacked, not scaled). A strip is read as a tile as wide as the picture.
-// False, with libtiff's message in `source`, when a block cannot be read.
+// False when a block cannot be read; libtiff has then reported why.
 template <class RowSink> bool ReadSampleRows(TIFF* tif, const Layout& l, RowSink row) {
     const int planes = l.planar ? l.samples : 1, perBlock = l.planar ? 1 : l.samples;
     const std::size_t blockRowBytes = (static_cast<std::size_t>(l.blockWidth) * perBlock * l.bits + 7) / 8;
