@@ -26,8 +26,9 @@ namespace {
         }                                                                                                    \
     } while (0)
 
-// One file per fuzzing process, rewritten for every input and removed at exit. In memory (/dev/shm)
-// where there is one: ext4 flushes a file truncated and rewritten at every close.
+// One file name per fuzzing process; the file holds the input only while it is being loaded (libFuzzer
+// ends without running exit handlers). In memory (/dev/shm) where there is one: ext4 flushes a file
+// truncated and rewritten at every close.
 const std::string& InputPath() {
     static const std::string path = [] {
         std::string name =
@@ -35,14 +36,13 @@ const std::string& InputPath() {
         const int fd = ::mkstemp(name.data());
         Check(fd >= 0);
         ::close(fd);
-        std::atexit([] { ::unlink(InputPath().c_str()); });
-        return std::string(name);
+        return name;
     }();
     return path;
 }
 
 void WriteInput(const std::uint8_t* data, std::size_t size) {
-    const int fd = ::open(InputPath().c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    const int fd = ::open(InputPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     Check(fd >= 0);
     for (std::size_t done = 0; done < size;) {
         const ssize_t n = ::write(fd, data + done, size - done);
@@ -100,6 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::wstring name(InputPath().begin(), InputPath().end());
     CImage image;
     const HRESULT hr = image.Load(name.c_str());
+    ::unlink(InputPath().c_str());
     Check((hr == S_OK) == static_cast<bool>(p));
     if (!p) {
         Check(image.IsNull());
