@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -79,7 +81,7 @@ namespace {
 
 using detail::Fail;
 
-enum class Format { Unknown, Jpeg, Png, Gif, Bmp };
+enum class Format { Unknown, Jpeg, Png, Gif, Bmp, Tiff, Ico };
 
 Format Sniff(const unsigned char* head, std::size_t n) {
     auto starts = [&](const char* sig, std::size_t len) {
@@ -93,6 +95,10 @@ Format Sniff(const unsigned char* head, std::size_t n) {
         return Format::Gif;
     if (starts("BM", 2))
         return Format::Bmp;
+    if (starts("II*\0", 4) || starts("MM\0*", 4) || starts("II+\0", 4) || starts("MM\0+", 4)) // BigTIFF too
+        return Format::Tiff;
+    if (starts("\0\0\1\0", 4)) // type 1: icon (2, a cursor, is no picture)
+        return Format::Ico;
     return Format::Unknown;
 }
 
@@ -123,6 +129,12 @@ Picture DecodeStream(std::FILE* file, const PictureLimits& limits) {
             break;
         case Format::Bmp:
             detail::DecodeBmp(file, limits, out);
+            break;
+        case Format::Tiff:
+            detail::DecodeTiff(file, limits, out);
+            break;
+        case Format::Ico:
+            detail::DecodeIco(file, limits, out);
             break;
         case Format::Unknown:
             break;
@@ -163,14 +175,51 @@ Picture DecodePictureFile(const char* utf8Path, const PictureLimits& limits) {
     return out;
 }
 
+namespace {
+
+// A read-only stream over memory that seeks as a file does: past the end too, where reads then give
+// nothing. (fmemopen refuses such seeks, so a decoder would fail in memory where it reads the file.)
+struct MemoryStream {
+    const unsigned char* data;
+    std::size_t size;
+    off64_t position = 0;
+};
+
+ssize_t ReadMemory(void* cookie, char* buffer, std::size_t n) {
+    auto* m = static_cast<MemoryStream*>(cookie);
+    if (m->position >= static_cast<off64_t>(m->size))
+        return 0;
+    const std::size_t left = m->size - static_cast<std::size_t>(m->position);
+    const std::size_t count = n < left ? n : left;
+    std::memcpy(buffer, m->data + m->position, count);
+    m->position += static_cast<off64_t>(count);
+    return static_cast<ssize_t>(count);
+}
+
+int SeekMemory(void* cookie, off64_t* offset, int whence) {
+    auto* m = static_cast<MemoryStream*>(cookie);
+    const off64_t base = whence == SEEK_SET   ? 0
+                         : whence == SEEK_CUR ? m->position
+                                              : static_cast<off64_t>(m->size);
+    if (*offset < -base || *offset > INT64_MAX - base) {
+        errno = EINVAL;
+        return -1;
+    }
+    m->position = base + *offset;
+    *offset = m->position;
+    return 0;
+}
+
+} // namespace
+
 Picture DecodePictureMemory(const void* data, std::size_t size, const PictureLimits& limits) {
     Picture out;
     if (size == 0) {
         Fail(out, PictureError::Corrupt, "file is empty");
         return out;
     }
-    // Read-only: fmemopen never writes through the pointer in "rb" mode.
-    std::FILE* file = ::fmemopen(const_cast<void*>(data), size, "rb");
+    MemoryStream memory{static_cast<const unsigned char*>(data), size};
+    std::FILE* file = ::fopencookie(&memory, "rb", {ReadMemory, nullptr, SeekMemory, nullptr});
     if (!file) {
         Fail(out, PictureError::OutOfMemory, "cannot open the memory as a stream");
         return out;

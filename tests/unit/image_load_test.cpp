@@ -20,66 +20,13 @@
 
 #include "atl/Image.h"
 #include "backend/Picture.h"
-#include "support/scratch_dir.h"
+#include "image_load_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<std::uint8_t>;
+using namespace image_test;
 
-struct Rgba {
-    int r, g, b, a = 255;
-    bool operator==(const Rgba&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Rgba& c) {
-    return os << "rgba(" << c.r << ", " << c.g << ", " << c.b << ", " << c.a << ")";
-}
-
-// A pixel of a loaded image, read as the effect reads it: straight from the DIB section's memory,
-// through the colour table for the indexed depths, 5-bit fields widened for 16 bpp. `a` is the fourth
-// byte of a 32-bpp pixel, 255 otherwise.
-Rgba PixelAt(CImage& image, int x, int y) {
-    const auto* row =
-        static_cast<const std::uint8_t*>(image.GetBits()) + std::ptrdiff_t{y} * image.GetPitch();
-    const int bpp = image.GetBPP();
-    if (bpp <= 8) {
-        const int index = bpp == 8   ? row[x]
-                          : bpp == 4 ? (row[x / 2] >> (x % 2 ? 0 : 4)) & 15
-                                     : (row[x / 8] >> (7 - x % 8)) & 1;
-        RGBQUAD q{};
-        image.GetColorTable(static_cast<UINT>(index), 1, &q);
-        return {q.rgbRed, q.rgbGreen, q.rgbBlue};
-    }
-    if (bpp == 16) {
-        const unsigned w = row[2 * x] | unsigned(row[2 * x + 1]) << 8;
-        auto widen = [](unsigned v) { return int(v << 3 | v >> 2); };
-        return {widen(w >> 10 & 31), widen(w >> 5 & 31), widen(w & 31)};
-    }
-    const std::uint8_t* p = row + x * (bpp / 8);
-    return {p[2], p[1], p[0], bpp == 32 ? p[3] : 255};
-}
-
-std::wstring Widen(const std::string& ascii) {
-    return {ascii.begin(), ascii.end()};
-}
-
-// A scratch folder that the tests write their input files into.
-struct TempDir : testing_support::ScratchDir {
-    std::string Write(const std::string& name, const Bytes& bytes) const {
-        const fs::path p = Path() / name;
-        std::ofstream(p, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        return p.string();
-    }
-};
-
-void Put16(Bytes& b, unsigned v) {
-    b.insert(b.end(), {std::uint8_t(v), std::uint8_t(v >> 8)});
-}
-void Put32(Bytes& b, std::uint32_t v) {
-    b.insert(b.end(), {std::uint8_t(v), std::uint8_t(v >> 8), std::uint8_t(v >> 16), std::uint8_t(v >> 24)});
-}
 void PutBE32(Bytes& b, std::uint32_t v) {
     b.insert(b.end(), {std::uint8_t(v >> 24), std::uint8_t(v >> 16), std::uint8_t(v >> 8), std::uint8_t(v)});
 }
@@ -352,11 +299,6 @@ Bytes PngHeader(std::uint32_t width, std::uint32_t height) {
     return b;
 }
 
-Bytes Truncated(Bytes b, std::size_t n) {
-    b.resize(n);
-    return b;
-}
-
 // A CImage that already holds a picture, so that a failed Load must also empty it.
 void PreloadSomething(CImage& image) {
     ASSERT_TRUE(image.Create(3, 2, 24));
@@ -550,6 +492,21 @@ const BadCase kBadInputs[] = {
      E_FAIL},
     {"bmp header cut", [](const TempDir& d) { return d.Write("cut.bmp", Truncated(Bmp({}), 30)); }, E_FAIL},
     {"bmp pixels cut", [](const TempDir& d) { return d.Write("cut2.bmp", Truncated(Bmp({}), 60)); }, E_FAIL},
+    {"emf", // a metafile: its header record, with the signature at byte 40
+     [](const TempDir& d) {
+         Bytes b{1, 0, 0, 0, 108, 0, 0, 0};
+         b.resize(40, 0);
+         b.insert(b.end(), {' ', 'E', 'M', 'F', 0, 0, 1, 0});
+         b.resize(108, 0);
+         return d.Write("picture.emf", b);
+     },
+     E_FAIL},
+    {"wmf", // a placeable metafile, then the start of its header
+     [](const TempDir& d) {
+         return d.Write("picture.wmf", Bytes{0xD7, 0xCD, 0xC6, 0x9A, 0, 0, 0, 0, 0, 0, 0x40, 0, 0x40, 0,
+                                             0x60, 0,    0,    0,    0, 0, 0, 0, 1, 0, 9,    0, 0,    3});
+     },
+     E_FAIL},
     {"jpeg 0 high", [](const TempDir& d) { return d.Write("zero.jpg", WithJpegSize(Jpeg(JCS_RGB), 16, 0)); },
      E_FAIL},
     {"png 0 x 0", [](const TempDir& d) { return d.Write("zero.png", PngHeader(0, 0)); }, E_FAIL},
@@ -623,7 +580,7 @@ TEST(ImageLoad, BadNamesAndUnreadableFilesFail) {
 
 // ---- PngSuite ----------------------------------------------------------------------------------
 
-const fs::path kSuite = fs::path(ONDAVEL_CORPUS_DIR) / "pngsuite";
+const fs::path kSuite = fs::path(ONDAVEL_TEST_DATA_DIR) / "pngsuite";
 
 std::vector<fs::path> PngsIn(const fs::path& dir) {
     std::vector<fs::path> files;

@@ -1,8 +1,10 @@
 // Picture files decoded into device-independent rows, the one place that knows the decoders.
 // Offers: DecodePictureFile (a UTF-8 path), DecodePictureMemory (bytes, for fuzzing and tests).
-// JPEG (libjpeg-turbo), PNG (libpng), GIF (SDL2_image, first frame) and BMP (SDL2) are read; the
-// declared size is checked against the caller's limits before anything of that size is allocated.
-// Leaves out: other formats, animation, colour profiles and gamma (samples are taken as stored).
+// JPEG (libjpeg-turbo), PNG (libpng), GIF (SDL2_image, first frame), BMP (SDL2), TIFF (libtiff, first
+// page) and ICO (one image, see PictureIco.cpp) are read; the declared size is checked against the
+// caller's limits before anything of that size is allocated.
+// Leaves out: other formats (EMF and WMF among them), animation, colour profiles and gamma (samples
+// are taken as stored), TIFF's Orientation tag (rows come as stored).
 //
 // The pixel kind follows what the Windows picture decoder gives for each file:
 //   JPEG  colour: Rgb24; grey: Indexed8 with a 256-step grey palette; CMYK: Rgb32.
@@ -12,6 +14,10 @@
 //         transparent index stays an ordinary palette entry.
 //   BMP   1/4/8 bits: Indexed1/4/8; 16 bits: Rgb555 (other masks converted), or Argb32 when the
 //         masks carry alpha; 24: Rgb24; 32: Rgb32, or Argb32 when the masks carry alpha.
+//   TIFF  grey and palette of 1/2/4/8 bits: Indexed1/4/8 (grey with a grey palette, 2 bits widen to
+//         Indexed4); RGB 8 bits: Rgb24, with an alpha sample Argb32 (associated alpha divided out);
+//         anything else libtiff reads: Argb32 when it has alpha, else Rgb32.
+//   ICO   Argb32 whatever the image's depth: the AND mask, or a 32-bit image's own alpha, is alpha.
 #pragma once
 
 #include <cstddef>

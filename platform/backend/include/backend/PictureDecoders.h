@@ -14,6 +14,8 @@ void DecodeJpeg(std::FILE* file, const PictureLimits& limits, Picture& out);
 void DecodePng(std::FILE* file, const PictureLimits& limits, Picture& out);
 void DecodeGif(std::FILE* file, const PictureLimits& limits, Picture& out);
 void DecodeBmp(std::FILE* file, const PictureLimits& limits, Picture& out);
+void DecodeTiff(std::FILE* file, const PictureLimits& limits, Picture& out);
+void DecodeIco(std::FILE* file, const PictureLimits& limits, Picture& out);
 
 // Reads a GIF up to the end of its first image, checks that image's size and codes, and writes it
 // to `stream` as a GIF holding nothing else (see PictureGifStream.cpp); false with `out` failed.
