@@ -65,8 +65,10 @@ wait_gone() {
   fail "window $1 is still there"
 }
 
-# geometry ID: sets X Y WIDTH HEIGHT.
+# geometry ID: sets X Y WIDTH HEIGHT of the client area; window_rect ID: of the whole window (the same
+# here: the program's X window is its client area).
 geometry() { eval "$(xdotool getwindowgeometry --shell "$1")"; }
+window_rect() { geometry "$1"; }
 
 # wait_exit: waits for the program (not in a subshell: only this shell can wait for it) and sets
 # exit_status.
@@ -86,6 +88,9 @@ expect_exit() {
   wait_exit
   [ "$exit_status" = "$1" ] || fail "$2 ended with $exit_status, expected $1"
 }
+
+# box_text_is TITLE TEXT: where the system can be asked (wine.sh), the message box shows exactly TEXT.
+box_text_is() { :; }
 
 shot() { import -window root "$1"; }
 # crop IN OUT X Y W H
@@ -128,11 +133,12 @@ case_banner_and_layout() {
   start_app "$bin_dir"
   local id
   id=$(wait_window '^Ondavel$')
-  geometry "$id"
+  window_rect "$id"
   note "main dialog at $X,$Y size ${WIDTH}x$HEIGHT"
   local cx=$(((1024 - WIDTH) / 2)) cy=$(((768 - HEIGHT) / 2))
   [ $((X - cx)) -ge -1 ] && [ $((X - cx)) -le 1 ] && [ $((Y - cy)) -ge -1 ] && [ $((Y - cy)) -le 1 ] ||
     fail "not centred: at $X,$Y, expected about $cx,$cy"
+  geometry "$id"
   [ "$(frame_boxes "$id")" = "minimize" ] || fail "the main dialog's frame should offer only a minimise box"
   sleep 0.3 # a few steps, well before the first drop at 1.5 s
   shot "$work/main.png"
@@ -269,6 +275,7 @@ demo_without_picture() {
   box=$(wait_window '^$')
   geometry "$box"
   note "message box ${WIDTH}x$HEIGHT"
+  box_text_is "" "Failed to find image file: JellyFish.jpg in the executable's path."
   shot "$work/message_box.png"
   park_pointer "$box"
   xdotool key Return
@@ -331,5 +338,7 @@ case_screenshot() {
   wait_exit
 }
 
+# Another build's way of starting and measuring the program (tests/e2e/wine.sh for Ondavel.exe).
+[ -z "${E2E_DRIVER:-}" ] || source "$E2E_DRIVER"
 "case_$case_name"
 echo "PASS ($case_name)"
