@@ -2,7 +2,7 @@
 
 #include "atl/Module.h"
 #include "resource.h"
-#include "win32/resources.h"
+#include <windows.h>
 
 void SetDialogIcons(HWND hWnd) {
     HINSTANCE hInst = _AtlBaseModule.GetResourceInstance();

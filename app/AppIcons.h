@@ -1,6 +1,6 @@
 // The program icon, large and small, on a dialog's window.
 #pragma once
 
-#include "win32/user.h"
+#include <windows.h>
 
 void SetDialogIcons(HWND hWnd);

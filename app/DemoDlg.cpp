@@ -3,7 +3,7 @@
 #include "AppIcons.h"
 #include "atl/Image.h"
 #include "atl/String.h"
-#include "win32/dialog.h"
+#include <windows.h>
 
 LRESULT CDemoDlg::OnInitDialog(UINT, WPARAM, LPARAM, BOOL&) {
     CenterWindow(NULL);

@@ -1,8 +1,10 @@
 // Process start and end: prepare the GUI thread, run the main dialog, return its result.
+#include <windows.h>
+
+#include <commctrl.h>
+#include <objbase.h>
+
 #include "MainDlg.h"
-#include "win32/com.h"
-#include "win32/commctrl.h"
-#include "win32/startup.h"
 #include "wtl/AppModule.h"
 
 CAppModule _Module;

@@ -4,13 +4,23 @@
 # `target`: an assembly file .incbin's it between the symbols ondavel_resources_begin and
 # ondavel_resources_end, which the platform's resource reader references weakly.
 #
-# The script is preprocessed with its own folder and platform/ on the include path, so it can say
-# #include "resource.h" and #include "win32/styles.h". It is rebuilt when the script, any header it
-# includes or any file it names in quotes (bitmaps, icons, manifests beside it) changes.
+# The script is preprocessed with its own folder, platform/ and our Windows header names on the
+# include path, so it can say #include "resource.h" and #include <windows.h> (or "win32/styles.h").
+# It is rebuilt when the script, any header it includes or any file it names in quotes (bitmaps,
+# icons, manifests beside it) changes. On Windows the script is simply a source of the RC language.
+
+if(WIN32)
+  # Windows: CMake's RC language (windres) compiles the script and links it in.
+  function(ondavel_embed_resources target rcfile)
+    target_sources(${target} PRIVATE ${rcfile})
+  endfunction()
+  return()
+endif()
 
 find_program(ONDAVEL_LLVM_RC NAMES llvm-rc-14 llvm-rc REQUIRED)
 set(ONDAVEL_RC_PLATFORM_DIR ${CMAKE_CURRENT_LIST_DIR}/../platform)
 cmake_path(NORMAL_PATH ONDAVEL_RC_PLATFORM_DIR)
+set(ONDAVEL_RC_WINDOWS_HEADERS ${ONDAVEL_RC_PLATFORM_DIR}/win32/include)
 
 function(ondavel_embed_resources target rcfile)
   cmake_path(ABSOLUTE_PATH rcfile NORMALIZE OUTPUT_VARIABLE rc)
@@ -38,12 +48,13 @@ function(ondavel_embed_resources target rcfile)
   # llvm-rc cannot write a dependency file, so the C preprocessor lists the included headers.
   # llvm-rc takes a lone argument that starts with / and a known option letter (/usr/..., /data/...)
   # for that option, so the script is named relative to its folder, where the command runs.
-  set(includes -I${rcdir} -I${ONDAVEL_RC_PLATFORM_DIR})
+  set(includes -I${rcdir} -I${ONDAVEL_RC_PLATFORM_DIR} -I${ONDAVEL_RC_WINDOWS_HEADERS})
   add_custom_command(
     OUTPUT ${res}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${outdir}
     COMMAND ${CMAKE_C_COMPILER} -xc -DRC_INVOKED ${includes} -M -MG -MT ${res} -MF ${dep} ${rc}
-    COMMAND ${ONDAVEL_LLVM_RC} /I ${rcdir} /I ${ONDAVEL_RC_PLATFORM_DIR} /FO ${res} ./${rcfilename}
+    COMMAND ${ONDAVEL_LLVM_RC} /I ${rcdir} /I ${ONDAVEL_RC_PLATFORM_DIR} /I ${ONDAVEL_RC_WINDOWS_HEADERS} /FO ${res}
+            ./${rcfilename}
     DEPENDS ${inputs}
     DEPFILE ${dep}
     WORKING_DIRECTORY ${rcdir}

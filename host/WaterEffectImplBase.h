@@ -7,14 +7,16 @@
 // left button down.
 #pragma once
 
+#include <windows.h>
+
+#include <cstdlib>
+
 #include "atl/Image.h"
 #include "atl/MessageMap.h"
 #include "atl/Module.h"
 #include "atl/Point.h"
 #include "surface/Renderer.h"
 #include "water/WaterEffect.h"
-#include "win32/crt.h"
-#include "win32/user.h"
 #include "wtl/CrackedMap.h"
 
 template <class T> class WaterEffectImplBase : public CMessageMap {

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "win32/types.h"
+#include <windows.h>
 
 class CRenderer;
 

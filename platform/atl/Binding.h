@@ -14,7 +14,7 @@
 // its binding on the thread's list of pending creations and the start procedure takes it from there.
 #pragma once
 
-#include "win32/types.h"
+#include <windows.h>
 
 namespace atl::detail {
 

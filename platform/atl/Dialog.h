@@ -7,9 +7,24 @@
 #pragma once
 
 #include "atl/WindowImpl.h"
-#include "win32/dialog.h"
+#include <windows.h>
 
 template <class TBase = CWindow> class CDialogImplBaseT : public CWindowImplRoot<TBase> {
+    // The messages a dialog procedure answers with its return value; for all others the answer is in
+    // DWLP_MSGRESULT and the return value only says whether the message was handled.
+    static constexpr bool ReturnsAnswer(UINT msg) {
+        switch (msg) {
+        case WM_INITDIALOG:
+        case 0x002E: // WM_VKEYTOITEM
+        case 0x002F: // WM_CHARTOITEM
+        case 0x0037: // WM_QUERYDRAGICON
+        case 0x0039: // WM_COMPAREITEM
+            return true;
+        default: // the WM_CTLCOLOR* family, WM_CTLCOLORMSGBOX to WM_CTLCOLORSTATIC
+            return msg >= 0x0132 && msg <= 0x0138;
+        }
+    }
+
 public:
     virtual DLGPROC GetDialogProc() { return DialogProc; }
     virtual void OnFinalMessage(HWND /*hWnd*/) {}
@@ -33,7 +48,7 @@ public:
         if (bRet) {
             // A few messages give their answer as the dialog procedure's own return value; for the
             // rest it goes to DWLP_MSGRESULT and the return value only says "handled".
-            if (win32::DialogProcReturnsAnswer(uMsg))
+            if (ReturnsAnswer(uMsg))
                 nResult = lRes;
             else if (!(pThis->m_dwState & CDialogImplBaseT::WINSTATE_DESTROYED))
                 ::SetWindowLongPtrW(pThis->m_hWnd, DWLP_MSGRESULT, lRes);

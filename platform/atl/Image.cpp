@@ -1,9 +1,8 @@
-// CImage over the platform's DIB sections. Loading from files lives in ImageLoad.cpp.
+// CImage over GDI's DIB sections. Loading from files lives in ImageLoad.cpp.
 #include "atl/Image.h"
 
+#include <cstddef>
 #include <vector>
-
-#include "win32/gdi_internal.h"
 
 BOOL CImage::Create(int nWidth, int nHeight, int nBPP, DWORD) {
     Destroy();
@@ -18,27 +17,33 @@ BOOL CImage::Create(int nWidth, int nHeight, int nBPP, DWORD) {
     HBITMAP hbm = CreateDIBSection(nullptr, bmi, DIB_RGB_COLORS, nullptr, nullptr, 0);
     if (!hbm)
         return FALSE;
-    Attach(hbm);
+    // GDI does not report a DIB section's orientation back reliably (GetObjectW may give a positive
+    // biHeight for a top-down one), so the image keeps what it asked for.
+    Attach(hbm, nHeight < 0 ? DIBOR_TOPDOWN : DIBOR_BOTTOMUP);
     return TRUE;
 }
 
 void CImage::Attach(HBITMAP hBitmap, DIBOrientation eOrientation) {
     Destroy();
-    win32::detail::DibInfo info;
-    if (!hBitmap || !win32::detail::GetDibInfo(hBitmap, info))
+    DIBSECTION ds{};
+    if (!hBitmap || GetObjectW(hBitmap, sizeof ds, &ds) != int(sizeof ds) || !ds.dsBm.bmBits)
         return;
+    const int height = ds.dsBm.bmHeight < 0 ? -ds.dsBm.bmHeight : ds.dsBm.bmHeight;
+    const int stride = ds.dsBm.bmWidthBytes;
     m_hBitmap = hBitmap;
-    m_nWidth = info.width;
-    m_nHeight = info.height;
-    m_nBPP = info.bpp;
-    // The bitmap's own orientation decides by default; an explicit one overrides it, as ATL's does.
-    const bool bottomUp = eOrientation == DIBOR_DEFAULT ? info.bottomUp : eOrientation == DIBOR_BOTTOMUP;
+    m_nWidth = ds.dsBm.bmWidth;
+    m_nHeight = height;
+    m_nBPP = ds.dsBm.bmBitsPixel;
+    // By default the header's sign decides, as ATL's does; an explicit orientation overrides it.
+    const bool bottomUp =
+        eOrientation == DIBOR_DEFAULT ? ds.dsBmih.biHeight > 0 : eOrientation == DIBOR_BOTTOMUP;
+    auto* bits = static_cast<unsigned char*>(ds.dsBm.bmBits);
     if (bottomUp) {
-        m_pBits = info.bits + static_cast<std::ptrdiff_t>(info.height - 1) * info.stride;
-        m_nPitch = -info.stride;
+        m_pBits = bits + static_cast<std::ptrdiff_t>(height - 1) * stride;
+        m_nPitch = -stride;
     } else {
-        m_pBits = info.bits;
-        m_nPitch = info.stride;
+        m_pBits = bits;
+        m_nPitch = stride;
     }
 }
 

@@ -1,11 +1,11 @@
 // CImage: a picture held in a DIB section, with ATL's accessors.
 // Offers: Create, Attach (DIBOR_DEFAULT / TOPDOWN / BOTTOMUP), Detach, Destroy, IsNull, GetWidth,
 // GetHeight, GetBPP, GetPitch, GetBits, Get/SetColorTable, GetMaxColorTableEntries, GetDC/ReleaseDC
-// (the image's own memory DC, reference-counted), Load from a file (real decoders), operator HBITMAP.
+// (the image's own memory DC, reference-counted), Load from a file (through GDI+), operator HBITMAP.
 // Leaves out: Save, drawing (BitBlt, Draw, StretchBlt), transparency, Load from a stream, resources.
 #pragma once
 
-#include "win32/gdi.h"
+#include <windows.h>
 
 class CImage {
 public:
@@ -13,9 +13,12 @@ public:
     static constexpr DWORD createAlphaChannel = 0x01;
 
     // Files whose declared size exceeds this many pixels on either side, or kMaxPixels in all, are
-    // refused before decoding: the effect's arrays are indexed with 32-bit integers.
-    static constexpr int kMaxSide = 16384;
-    static constexpr long long kMaxPixels = 64LL * 1024 * 1024;
+    // refused before decoding. The effect's arrays are indexed with 32-bit integers; a 32-bit process
+    // also has to find room for the picture about six times over (decoder, DIB, source and output
+    // surfaces, two height maps) within 2 GB of address space, so it takes a quarter of the pixels.
+    static constexpr bool kWideAddressSpace = sizeof(void*) >= 8;
+    static constexpr int kMaxSide = kWideAddressSpace ? 16384 : 8192;
+    static constexpr long long kMaxPixels = (kWideAddressSpace ? 64LL : 16LL) * 1024 * 1024;
 
     CImage() = default;
     CImage(const CImage&) = delete;

@@ -7,7 +7,7 @@
 // Leaves out: range, notification and reflection handlers, dynamic chains, CHAIN_MSG_MAP_MEMBER.
 #pragma once
 
-#include "win32/user.h"
+#include <windows.h>
 
 class CMessageMap {
 public:

@@ -5,7 +5,7 @@
 // Leaves out: resource DLLs (SetResourceInstance), the module's lock count, COM registration.
 #pragma once
 
-#include "win32/resources.h"
+#include <windows.h>
 
 class CAtlBaseModule {
 public:

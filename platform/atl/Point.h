@@ -5,7 +5,11 @@
 // Leaves out: the set operations of CRect (union, intersection, subtraction), MulDiv scaling.
 #pragma once
 
-#include "win32/types.h"
+#include <windows.h>
+
+#include <windowsx.h>
+// windowsx.h names a macro SubclassWindow, which would rewrite CWindowImpl's member of that name.
+#undef SubclassWindow
 
 class CSize : public SIZE {
 public:

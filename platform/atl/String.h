@@ -8,7 +8,7 @@
 #include <compare>
 #include <string>
 
-#include "win32/types.h"
+#include <windows.h>
 
 class CString {
 public:

@@ -7,7 +7,7 @@
 // Leaves out: menus, scroll bars, clipboard, fonts, the rest of CWindow's wrappers.
 #pragma once
 
-#include "win32/user.h"
+#include <windows.h>
 
 class CWindow {
 public:

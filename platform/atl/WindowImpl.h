@@ -88,7 +88,7 @@ public:
         this->m_thunk.Bind(hWnd);
         this->m_hWnd = hWnd;
         auto pfnOld = reinterpret_cast<WNDPROC>(
-            ::SetWindowLongPtrW(hWnd, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(pfnOurs)));
+            ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(pfnOurs)));
         if (!pfnOld) {
             this->m_thunk.Unbind();
             this->m_hWnd = nullptr;
@@ -103,10 +103,11 @@ public:
     HWND UnsubclassWindow(BOOL bForce = FALSE) {
         if (!this->m_hWnd)
             return nullptr;
-        WNDPROC pfnActive = reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(this->m_hWnd, GWL_WNDPROC));
+        WNDPROC pfnActive = reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(this->m_hWnd, GWLP_WNDPROC));
         if (!bForce && pfnActive != GetWindowProc())
             return nullptr;
-        if (!::SetWindowLongPtrW(this->m_hWnd, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuperWindowProc)))
+        if (!::SetWindowLongPtrW(this->m_hWnd, GWLP_WNDPROC,
+                                 reinterpret_cast<LONG_PTR>(m_pfnSuperWindowProc)))
             return nullptr;
         m_pfnSuperWindowProc = ::DefWindowProcW;
         this->m_thunk.Unbind();
@@ -143,12 +144,12 @@ public:
                 // only if nothing changed the window's procedure meanwhile and it is ours: a
                 // subclass put on top of us keeps its place.
                 HWND hWndThis = pThis->m_hWnd;
-                auto pfnNoted = reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(hWndThis, GWL_WNDPROC));
+                auto pfnNoted = reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(hWndThis, GWLP_WNDPROC));
                 lRes = pThis->DefWindowProc(uMsg, wParam, lParam);
-                auto pfnNow = reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(hWndThis, GWL_WNDPROC));
+                auto pfnNow = reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(hWndThis, GWLP_WNDPROC));
                 if (pThis->m_pfnSuperWindowProc != ::DefWindowProcW && pfnNow == pfnNoted &&
                     pfnNoted == pThis->GetWindowProc())
-                    ::SetWindowLongPtrW(hWndThis, GWL_WNDPROC,
+                    ::SetWindowLongPtrW(hWndThis, GWLP_WNDPROC,
                                         reinterpret_cast<LONG_PTR>(pThis->m_pfnSuperWindowProc));
                 pThis->m_dwState |= CWindowImplBaseT::WINSTATE_DESTROYED;
             }
@@ -166,7 +167,7 @@ public:
         if (!pThis)
             return ::DefWindowProcW(hWnd, uMsg, wParam, lParam);
         pThis->m_hWnd = hWnd;
-        ::SetWindowLongPtrW(hWnd, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowProc));
+        ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowProc));
         return WindowProc(hWnd, uMsg, wParam, lParam);
     }
 

@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <map>
 
-#include "win32/types.h"
+#include <windows.h>
 
 class CAppModule {
 public:

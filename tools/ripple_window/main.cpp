@@ -15,7 +15,7 @@
 #include "atl/Image.h"
 #include "atl/Window.h"
 #include "host/WaterEffectCtl.h"
-#include "win32/user.h"
+#include <windows.h>
 
 namespace {
 

@@ -1,0 +1,6 @@
+// <objbase.h>: COM start-up.
+#pragma once
+
+#include <windows.h>
+
+#include "win32/com.h"

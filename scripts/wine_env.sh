@@ -1,0 +1,42 @@
+# Sourced: prepares wine for the Windows build's tests and programs.
+#   ONDAVEL_WINE_BUILD  the build tree (default: build-windows beside this folder)
+# Makes a private prefix in the build tree once (X11 driver unmanaged, so that wine draws the window
+# frames and moves the keyboard focus itself, as Windows does, with no window manager), silences
+# wine's own messages, and, when no ONDAVEL_WINE_DISPLAY is given, starts an Xvfb of its own on a free
+# display that ends with the shell that sourced this file.
+ONDAVEL_WINE_BUILD=${ONDAVEL_WINE_BUILD:-"$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/build-windows"}
+export WINEPREFIX="$ONDAVEL_WINE_BUILD/wineprefix"
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=" # no prompts to install .NET or Gecko
+
+if [ ! -f "$WINEPREFIX/.ondavel-ready" ]; then
+  mkdir -p "$ONDAVEL_WINE_BUILD"
+  rm -rf "$WINEPREFIX"
+  DISPLAY= wineboot -i >/dev/null 2>&1
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+  wineserver -w
+  touch "$WINEPREFIX/.ondavel-ready"
+fi
+
+if [ -n "${ONDAVEL_WINE_DISPLAY:-}" ]; then
+  export DISPLAY="$ONDAVEL_WINE_DISPLAY"
+else
+  ondavel_wine_display=99
+  while [ -e "/tmp/.X11-unix/X$ondavel_wine_display" ] || [ -e "/tmp/.X$ondavel_wine_display-lock" ]; do
+    ondavel_wine_display=$((ondavel_wine_display + 1))
+  done
+  # -noreset: a server that resets when its last client leaves refuses clients that come meanwhile.
+  Xvfb ":$ondavel_wine_display" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+  ondavel_wine_xvfb=$!
+  export DISPLAY=":$ondavel_wine_display"
+  for _ in $(seq 100); do
+    [ -e "/tmp/.X11-unix/X$ondavel_wine_display" ] && break
+    sleep 0.05
+  done
+  ondavel_wine_stop() {
+    wineserver -k 2>/dev/null || true
+    kill "$ondavel_wine_xvfb" 2>/dev/null || true
+    wait "$ondavel_wine_xvfb" 2>/dev/null || true
+  }
+  trap ondavel_wine_stop EXIT
+fi
