@@ -92,6 +92,11 @@ rect() { # rect ID: window W H X Y and client CX CY CW CH
   CX=$((X + frame[0])) CY=$((Y + frame[1])) CW=$((W - frame[0] - frame[2])) CH=$((H - frame[1] - frame[3]))
 }
 park() { xdotool mousemove $((CX + 4)) $((CY + CH - 4)); sleep 0.1; }
+# another_demo: from OK past Cancel to "Another Demo", then Space (after rect of the main dialog)
+another_demo() {
+  park
+  xdotool key Tab sleep 0.05 key Tab sleep 0.05 key space
+}
 
 dlu_x() { echo $(((($1) * 8 + base_x) / (2 * base_x))); } # pixels to dialog units, rounded
 dlu_y() { echo $(((($1) * 16 + base_y) / (2 * base_y))); }
@@ -137,8 +142,7 @@ measure() {
     "$(compare -metric AE "$work/shown.png" "$work/banner.png" null: 2>&1 | cut -d' ' -f1) of 29952 px differ" "-"
   buttons "$work/$build-main.png" 70 "main: Another Demo" "main: OK" "main: Cancel"
   local main_cx=$((X + W / 2)) main_cy=$((Y + H / 2))
-  park
-  xdotool key Tab sleep 0.05 key Tab sleep 0.05 key space
+  another_demo
   demo=$(find_window '^Dialog$')
   sleep 0.3
   rect "$demo"
@@ -161,8 +165,7 @@ measure() {
   start "$work/text" "$bin/$(exe)"
   main=$(find_window '^Ondavel$')
   rect "$main"
-  park
-  xdotool key Tab sleep 0.05 key Tab sleep 0.05 key space
+  another_demo
   box=$(find_window '^$')
   sleep 0.3
   rect "$box"

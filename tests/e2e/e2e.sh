@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# End-to-end cases for build/bin/ondavel on a private Xvfb server.
+# End-to-end cases for build/bin/ondavel on a private Xvfb server (and for Ondavel.exe under wine, when
+# E2E_DRIVER names tests/e2e/wine.sh, which redefines how the program is started and measured).
 # Usage: e2e.sh CASE    (ONDAVEL, WM_CLOSE, ONDAVEL_SOURCE_DIR and E2E_WORK come from CTest)
 set -euo pipefail
 
@@ -326,11 +327,14 @@ case_screenshot() {
   local demo
   demo=$(wait_window '^Dialog$')
   xdotool windowmove "$demo" 86 190
+  sleep 0.1
+  geometry "$demo"
+  local right=$((X + WIDTH + 10)) bottom=$((Y + HEIGHT + 10)) # the picture ends 10 px past the demo dialog
   geometry "$main"
   xdotool mousemove $((X + 120)) $((Y + 20)) sleep 0.1 mousemove $((X + 140)) $((Y + 24)) sleep 0.1 mousemove $((X + 400)) $((Y + 200))
   sleep 2.2
   shot "$work/both.png"
-  convert "$work/both.png" -crop 871x491+76+0 +repage "${SCREENSHOT:?where to write the picture}"
+  convert "$work/both.png" -crop "$((right - 76))x$bottom+76+0" +repage "${SCREENSHOT:?where to write the picture}"
   park_pointer "$demo"
   xdotool key Escape
   park_pointer "$main"
