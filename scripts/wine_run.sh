@@ -5,4 +5,4 @@ set -euo pipefail
 if [ -z "${WINEPREFIX:-}" ] || [ -z "${DISPLAY:-}" ]; then
   source "$(dirname "$0")/wine_env.sh"
 fi
-wine "$@"
+exec wine "$@"

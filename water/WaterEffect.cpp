@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <new>
 
 #include "surface/Renderer.h"
 #include "water/RowKernels.h"
@@ -45,6 +47,10 @@ void CWaterEffect::AttachSurface(const CRenderer* pRenderer) {
     m_nPage = 0;
 
     const int width = std::max(pRenderer->m_nWidth, 0), height = std::max(pRenderer->m_nHeight, 0);
+    // A field of more cells than the address space can count (a 32-bit size_t) cannot be allocated.
+    if (height != 0 &&
+        static_cast<std::size_t>(width) > SIZE_MAX / sizeof(std::int32_t) / static_cast<std::size_t>(height))
+        throw std::bad_alloc();
     const std::size_t n = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     if (n != 0) {
         m_pHeight0 = new std::int32_t[n]();

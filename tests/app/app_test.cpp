@@ -1,9 +1,12 @@
 // The program's two dialogs run in-process, from the program's own resources. A hidden driver window's
 // timer fires inside their modal loops (they share the thread's queue) and plays a script against them.
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,9 +18,6 @@
 #include "support/scratch_dir.h"
 #include "support/window_class.h"
 #include "support/window_text.h"
-#include "win32/dialog.h"
-#include "win32/gdi.h"
-#include "win32/resources.h"
 
 namespace {
 
@@ -137,9 +137,11 @@ TEST(DemoDialog, ShowsThePictureUpsideDownAtTheClientOrigin) {
         [&] { return (main = ActiveDialog(L"Ondavel")) != nullptr; },
         // Any notification code opens it.
         [&] { return PostMessageW(main, WM_COMMAND, MAKEWPARAM(ID_ANOTHER_DEMO, 1234), 0) != 0; },
-        [&] { return (demo = ActiveDialog(L"Dialog")) != nullptr; },
+        // Under wine the dialog can be active a moment before its owner is disabled and its modal
+        // loop runs; a disabled owner that never comes ends the script unfinished.
+        [&] { return (demo = ActiveDialog(L"Dialog")) != nullptr && !IsWindowEnabled(main); },
+        [] { return true; }, // one more tick of the script (50 ms): the effect has drawn
         [&] {
-            EXPECT_FALSE(IsWindowEnabled(main)) << "the main dialog is disabled under the demo dialog";
             CImagePixelReader reader(picture);
             const int h = picture.GetHeight();
             HDC dc = GetDC(demo);
@@ -167,12 +169,17 @@ void ExpectMessageBoxThenEmptyDemo(const std::filesystem::path& dir) {
         [&] { return PostMessageW(main, WM_COMMAND, ID_ANOTHER_DEMO, 0) != 0; },
         [&] { return (box = ActiveDialog(L"")) != nullptr; },
         [&] {
+            // The text and one OK button, in any order; Windows does not say which other (empty)
+            // statics a message box has, and Wine's keeps one for an icon.
             std::vector<std::wstring> texts;
             for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
-                texts.push_back(ClassOf(c) + L":" + WindowText(c));
-            EXPECT_EQ(texts, (std::vector<std::wstring>{
-                                 L"Static:Failed to find image file: JellyFish.jpg in the executable's path.",
-                                 L"Button:OK"}));
+                if (!(ClassOf(c) == L"Static" && WindowText(c).empty()))
+                    texts.push_back(ClassOf(c) + L":" + WindowText(c));
+            std::sort(texts.begin(), texts.end());
+            EXPECT_EQ(texts,
+                      (std::vector<std::wstring>{
+                          L"Button:OK",
+                          L"Static:Failed to find image file: JellyFish.jpg in the executable's path."}));
             return true;
         },
         [&] { return PostMessageW(box, WM_COMMAND, IDOK, 0) != 0; },
@@ -203,10 +210,7 @@ TEST(DemoDialog, MissingPictureIsReportedAndTheDialogStillOpens) {
 
 TEST(DemoDialog, FileThatIsNotAPictureIsReportedTheSameWay) {
     const testing_support::ScratchDir dir;
-    std::FILE* f = std::fopen((dir.Path() / "JellyFish.jpg").c_str(), "w");
-    ASSERT_NE(f, nullptr);
-    std::fputs("not a picture\n", f);
-    std::fclose(f);
+    std::ofstream(dir.Path() / "JellyFish.jpg") << "not a picture\n";
     ExpectMessageBoxThenEmptyDemo(dir.Path());
 }
 

@@ -1,15 +1,15 @@
 // Helpers for the dialog, button, message-box and text tests: in-memory dialog templates (and the canvas).
 #pragma once
 
+#include <windows.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "win32/dialog.h"
 #include "support/canvas.h"
-#include "win32/gdi.h"
 
 namespace testing_support {
 
@@ -39,8 +39,10 @@ public:
     void Byte(BYTE b) { Put(&b, 1); }
     void String(const std::wstring& s) { // UTF-16, as the resource compiler writes it
         for (wchar_t c : s) {
-            if (static_cast<std::uint32_t>(c) >= 0x10000) {
-                const std::uint32_t v = static_cast<std::uint32_t>(c) - 0x10000;
+            // Where wchar_t is UTF-32, characters past U+FFFF become surrogate pairs.
+            const std::uint32_t code = static_cast<std::uint32_t>(c);
+            if (code > 0xFFFF) {
+                const std::uint32_t v = code - 0x10000;
                 Word(static_cast<WORD>(0xD800 + (v >> 10)));
                 Word(static_cast<WORD>(0xDC00 + (v & 0x3FF)));
             } else {

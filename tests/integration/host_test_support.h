@@ -3,6 +3,8 @@
 // bounded message pump.
 #pragma once
 
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -13,8 +15,6 @@
 #include "support/pond.h"
 #include "surface/Renderer.h"
 #include "water/WaterEffect.h"
-#include "win32/resources.h"
-#include "win32/user.h"
 
 namespace hosttest {
 

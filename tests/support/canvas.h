@@ -2,10 +2,10 @@
 // section, cleared to one pixel word.
 #pragma once
 
+#include <windows.h>
+
 #include <algorithm>
 #include <cstdint>
-
-#include "win32/gdi.h"
 
 namespace testing_support {
 

@@ -1,10 +1,8 @@
 // A scratch folder for one test, and a scoped change of the current directory.
 #pragma once
 
-#include <stdlib.h> // mkdtemp
-
-#include <cerrno>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <system_error>
 
@@ -14,11 +12,12 @@ namespace testing_support {
 class ScratchDir {
 public:
     ScratchDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "ondavel-test-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            throw std::filesystem::filesystem_error("mkdtemp", pattern,
-                                                    std::error_code(errno, std::generic_category()));
-        m_path = pattern;
+        // create_directory answers false for a name that exists: another test's, so draw again.
+        std::random_device random;
+        const std::filesystem::path temp = std::filesystem::temp_directory_path();
+        do
+            m_path = temp / ("ondavel-test-" + std::to_string(random()));
+        while (!std::filesystem::create_directory(m_path));
     }
     ~ScratchDir() {
         std::error_code ec;

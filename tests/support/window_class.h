@@ -1,7 +1,7 @@
 // A window class for a test's own windows: named, with a procedure and nothing else.
 #pragma once
 
-#include "win32/user.h"
+#include <windows.h>
 
 namespace testing_support {
 

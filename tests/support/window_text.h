@@ -1,9 +1,9 @@
 // A window's text, of any length.
 #pragma once
 
-#include <string>
+#include <windows.h>
 
-#include "win32/user.h"
+#include <string>
 
 namespace testing_support {
 

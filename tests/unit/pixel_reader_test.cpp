@@ -28,7 +28,10 @@ struct Picture {
         bmi->bmiHeader = {
             sizeof(BITMAPINFOHEADER), w, bottomUp ? h : -h, 1, WORD(depth), BI_RGB, 0, 0, 0, 0, 0};
         void* bits = nullptr;
-        image.Attach(CreateDIBSection(nullptr, bmi, DIB_RGB_COLORS, &bits, nullptr, 0));
+        // GDI need not report a top-down section's orientation back (Wine's GetObjectW gives a
+        // positive biHeight), so the picture states it, as CImage::Create does.
+        image.Attach(CreateDIBSection(nullptr, bmi, DIB_RGB_COLORS, &bits, nullptr, 0),
+                     bottomUp ? CImage::DIBOR_BOTTOMUP : CImage::DIBOR_TOPDOWN);
         raw = static_cast<BYTE*>(bits);
         std::memset(raw, 0xFF, static_cast<std::size_t>(stride) * h); // padding must never be read
         if (depth <= 8) {

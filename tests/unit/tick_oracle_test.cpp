@@ -44,8 +44,8 @@ struct Rig {
         case Heights::Any:
             return static_cast<std::int32_t>(random());
         default: {
-            const std::int32_t near = static_cast<std::int32_t>(random() % 64);
-            return random() % 2 ? INT32_MAX - near : INT32_MIN + near;
+            const std::int32_t edge = static_cast<std::int32_t>(random() % 64);
+            return random() % 2 ? INT32_MAX - edge : INT32_MIN + edge;
         }
         }
     }
