@@ -21,10 +21,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A private X server; -displayfd picks a free display number without races between parallel cases.
+# A private X server; -displayfd picks a free display number without races between parallel cases, and
+# -noreset keeps it from resetting (and refusing the next program) whenever its last client leaves.
 start_x() {
   : >"$work/displayfd"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/displayfd" 2>"$work/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/displayfd" 2>"$work/xvfb.log" &
   xvfb_pid=$!
   for _ in $(seq 100); do
     [ -s "$work/displayfd" ] && break
