@@ -1,10 +1,13 @@
 // Font faces: fontconfig picks the file, SDL2_ttf opens it at a pixel size (72 DPI, so points = pixels).
+// Wine's Tahoma-compatible faces (Debian's fonts-wine) live in a folder fontconfig does not index; they
+// are added to this process's fonts when present, so the Windows dialog font gets the face Wine gives it.
 #include "backend/Fonts.h"
 
 #include <SDL2/SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <memory>
 
@@ -16,18 +19,74 @@ struct FontFace {
     TTF_Font* font = nullptr;
     std::string file;
     FontMetrics metrics;
+    int baselineShift = 0; // rows from SDL_ttf's baseline down to ours
 };
 
 namespace {
 
 const char kFallbackFile[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const char* const kWineFaces[] = {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"};
+
+void AddWineFaces() {
+    for (const char* file : kWineFaces)
+        FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(file)); // false when absent
+}
+
+// The vertical extent Windows gives a TrueType face: the OS/2 table's usWinAscent and usWinDescent over
+// the head table's units per em. Some faces ask other renderers for different (typographic) metrics.
+struct WinExtent {
+    int unitsPerEm = 0, ascent = 0, descent = 0; // font units; unitsPerEm 0 when the file has none
+    int Ascent(int em) const { return (ascent * em + unitsPerEm / 2) / unitsPerEm; }
+    int Descent(int em) const { return (descent * em + unitsPerEm / 2) / unitsPerEm; }
+};
 
 struct Located {
     std::string file;
     int index = 0;
     bool bold = false;   // the file itself is bold, so no emboldening is needed
     bool italic = false; // likewise for the slant
+    WinExtent extent;
 };
+
+unsigned ReadBigEndian(std::FILE* f, long offset, int bytes) {
+    unsigned char b[4]{};
+    if (std::fseek(f, offset, SEEK_SET) != 0 || std::fread(b, 1, bytes, f) != static_cast<std::size_t>(bytes))
+        return 0;
+    unsigned v = 0;
+    for (int i = 0; i < bytes; ++i)
+        v = v << 8 | b[i];
+    return v;
+}
+
+// Reads the sfnt table directory of face `index` (a collection starts with its faces' offsets).
+WinExtent ReadWinExtent(const std::string& file, int index) {
+    WinExtent extent;
+    std::FILE* f = std::fopen(file.c_str(), "rb");
+    if (!f)
+        return extent;
+    long directory = 0;
+    if (ReadBigEndian(f, 0, 4) == 0x74746366) // "ttcf"
+        directory = static_cast<long>(ReadBigEndian(f, 12 + 4L * index, 4));
+    const unsigned tables = ReadBigEndian(f, directory + 4, 2);
+    long head = 0, os2 = 0;
+    for (unsigned i = 0; i < tables && i < 256; ++i) {
+        const long record = directory + 12 + 16L * i;
+        const unsigned tag = ReadBigEndian(f, record, 4);
+        if (tag == 0x68656164) // "head"
+            head = static_cast<long>(ReadBigEndian(f, record + 8, 4));
+        else if (tag == 0x4F532F32) // "OS/2"
+            os2 = static_cast<long>(ReadBigEndian(f, record + 8, 4));
+    }
+    if (head && os2) {
+        extent.unitsPerEm = static_cast<int>(ReadBigEndian(f, head + 18, 2));
+        extent.ascent = static_cast<int>(ReadBigEndian(f, os2 + 74, 2));
+        extent.descent = static_cast<int>(ReadBigEndian(f, os2 + 76, 2));
+        if (extent.unitsPerEm < 16 || extent.ascent + extent.descent <= 0)
+            extent = WinExtent{};
+    }
+    std::fclose(f);
+    return extent;
+}
 
 struct FontCache {
     std::map<std::string, Located> located;                 // by family|bold|italic
@@ -40,11 +99,17 @@ FontCache& Cache() {
 }
 
 Located Locate(const FontRequest& request) {
-    Located result{kFallbackFile, 0, false, false};
+    Located result{kFallbackFile, 0, false, false, {}};
     FcPattern* pattern = FcPatternCreate();
     if (!pattern)
         return result;
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(request.family.c_str()));
+    // Families in order of preference, separated by commas as in fontconfig's own font names.
+    for (std::size_t start = 0; start <= request.family.size();) {
+        const std::size_t end = std::min(request.family.find(',', start), request.family.size());
+        const std::string family = request.family.substr(start, end - start);
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+        start = end + 1;
+    }
     FcPatternAddInteger(pattern, FC_WEIGHT, request.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pattern, FC_SLANT, request.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
@@ -67,6 +132,7 @@ Located Locate(const FontRequest& request) {
         FcPatternDestroy(match);
     }
     FcPatternDestroy(pattern);
+    result.extent = ReadWinExtent(result.file, result.index);
     return result;
 }
 
@@ -88,6 +154,14 @@ TTF_Font* OpenFile(const Located& where, int size) {
 
 // The largest character height whose line cell (ascent + descent) fits in `cell` pixels.
 int EmForCell(const Located& where, int cell) {
+    if (const WinExtent& e = where.extent; e.unitsPerEm) {
+        int em = std::max(1, cell * e.unitsPerEm / (e.ascent + e.descent));
+        while (em > 1 && e.Ascent(em) + e.Descent(em) > cell)
+            --em;
+        while (e.Ascent(em + 1) + e.Descent(em + 1) <= cell)
+            ++em;
+        return em;
+    }
     TTF_Font* probe = OpenFile(where, cell);
     if (!probe)
         return cell;
@@ -106,11 +180,17 @@ int EmForCell(const Located& where, int cell) {
     return em;
 }
 
-void Measure(FontFace& face, int em) {
+void Measure(FontFace& face, const WinExtent& extent, int em) {
     FontMetrics& m = face.metrics;
     m.height = TTF_FontHeight(face.font);
     m.ascent = TTF_FontAscent(face.font);
     m.descent = -TTF_FontDescent(face.font);
+    if (extent.unitsPerEm) {
+        face.baselineShift = extent.Ascent(em) - m.ascent;
+        m.ascent = extent.Ascent(em);
+        m.descent = extent.Descent(em);
+        m.height = m.ascent + m.descent;
+    }
     m.emHeight = em;
     m.lineSkip = TTF_FontLineSkip(face.font);
     int w = 0, h = 0;
@@ -140,6 +220,8 @@ FontFace* OpenFont(const FontRequest& request) {
     FontCache& cache = Cache();
     if (!TTF_WasInit() && TTF_Init() != 0)
         return nullptr;
+    static const bool wineFacesAdded = (AddWineFaces(), true);
+    (void)wineFacesAdded;
     const Located& where = LocateCached(request);
     const int pixels = std::max(1, request.pixelHeight);
     const int em = request.cellHeight ? EmForCell(where, pixels) : pixels;
@@ -164,7 +246,7 @@ FontFace* OpenFont(const FontRequest& request) {
     auto face = std::make_unique<FontFace>();
     face->font = font;
     face->file = where.file;
-    Measure(*face, em);
+    Measure(*face, where.extent, em);
     return cache.faces.emplace(key, std::move(face)).first->second.get();
 }
 
@@ -198,14 +280,20 @@ bool RenderText(const FontFace* face, const wchar_t* text, std::size_t length, C
         SDL_FreeSurface(surface);
         return false;
     }
+    // The mask is the face's line cell: SDL_ttf's rows move by the baseline shift, and ink outside the
+    // cell is dropped as Windows clips it.
     mask.width = argb->w;
-    mask.height = argb->h;
-    mask.alpha.resize(static_cast<std::size_t>(argb->w) * argb->h);
+    mask.height = face->metrics.height;
+    mask.alpha.assign(static_cast<std::size_t>(mask.width) * mask.height, 0);
     for (int y = 0; y < argb->h; ++y) {
+        const int to = y + face->baselineShift;
+        if (to < 0 || to >= mask.height)
+            continue;
         const auto* row = reinterpret_cast<const std::uint32_t*>(
             static_cast<const std::uint8_t*>(argb->pixels) + static_cast<std::ptrdiff_t>(y) * argb->pitch);
         for (int x = 0; x < argb->w; ++x)
-            mask.alpha[static_cast<std::size_t>(y) * argb->w + x] = static_cast<std::uint8_t>(row[x] >> 24);
+            mask.alpha[static_cast<std::size_t>(to) * mask.width + x] =
+                static_cast<std::uint8_t>(row[x] >> 24);
     }
     if (argb != surface)
         SDL_FreeSurface(argb);

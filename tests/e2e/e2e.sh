@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# End-to-end cases for build/bin/ondavel on a private Xvfb server.
+# End-to-end cases for build/bin/ondavel on a private Xvfb server (and for Ondavel.exe under wine, when
+# E2E_DRIVER names tests/e2e/wine.sh, which redefines how the program is started and measured).
 # Usage: e2e.sh CASE    (ONDAVEL, WM_CLOSE, ONDAVEL_SOURCE_DIR and E2E_WORK come from CTest)
 set -euo pipefail
 
@@ -20,10 +21,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A private X server; -displayfd picks a free display number without races between parallel cases.
+# A private X server; -displayfd picks a free display number without races between parallel cases, and
+# -noreset keeps it from resetting (and refusing the next program) whenever its last client leaves.
 start_x() {
   : >"$work/displayfd"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/displayfd" 2>"$work/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/displayfd" 2>"$work/xvfb.log" &
   xvfb_pid=$!
   for _ in $(seq 100); do
     [ -s "$work/displayfd" ] && break
@@ -65,8 +67,10 @@ wait_gone() {
   fail "window $1 is still there"
 }
 
-# geometry ID: sets X Y WIDTH HEIGHT.
+# geometry ID: sets X Y WIDTH HEIGHT of the client area; window_rect ID: of the whole window (the same
+# here: the program's X window is its client area).
 geometry() { eval "$(xdotool getwindowgeometry --shell "$1")"; }
+window_rect() { geometry "$1"; }
 
 # wait_exit: waits for the program (not in a subshell: only this shell can wait for it) and sets
 # exit_status.
@@ -86,6 +90,9 @@ expect_exit() {
   wait_exit
   [ "$exit_status" = "$1" ] || fail "$2 ended with $exit_status, expected $1"
 }
+
+# box_text_is TITLE TEXT: where the system can be asked (wine.sh), the message box shows exactly TEXT.
+box_text_is() { :; }
 
 shot() { import -window root "$1"; }
 # crop IN OUT X Y W H
@@ -128,11 +135,12 @@ case_banner_and_layout() {
   start_app "$bin_dir"
   local id
   id=$(wait_window '^Ondavel$')
-  geometry "$id"
+  window_rect "$id"
   note "main dialog at $X,$Y size ${WIDTH}x$HEIGHT"
   local cx=$(((1024 - WIDTH) / 2)) cy=$(((768 - HEIGHT) / 2))
   [ $((X - cx)) -ge -1 ] && [ $((X - cx)) -le 1 ] && [ $((Y - cy)) -ge -1 ] && [ $((Y - cy)) -le 1 ] ||
     fail "not centred: at $X,$Y, expected about $cx,$cy"
+  geometry "$id"
   [ "$(frame_boxes "$id")" = "minimize" ] || fail "the main dialog's frame should offer only a minimise box"
   sleep 0.3 # a few steps, well before the first drop at 1.5 s
   shot "$work/main.png"
@@ -269,6 +277,7 @@ demo_without_picture() {
   box=$(wait_window '^$')
   geometry "$box"
   note "message box ${WIDTH}x$HEIGHT"
+  box_text_is "" "Failed to find image file: JellyFish.jpg in the executable's path."
   shot "$work/message_box.png"
   park_pointer "$box"
   xdotool key Return
@@ -319,11 +328,14 @@ case_screenshot() {
   local demo
   demo=$(wait_window '^Dialog$')
   xdotool windowmove "$demo" 86 190
+  sleep 0.1
+  geometry "$demo"
+  local right=$((X + WIDTH + 10)) bottom=$((Y + HEIGHT + 10)) # the picture ends 10 px past the demo dialog
   geometry "$main"
   xdotool mousemove $((X + 120)) $((Y + 20)) sleep 0.1 mousemove $((X + 140)) $((Y + 24)) sleep 0.1 mousemove $((X + 400)) $((Y + 200))
   sleep 2.2
   shot "$work/both.png"
-  convert "$work/both.png" -crop 871x491+76+0 +repage "${SCREENSHOT:?where to write the picture}"
+  convert "$work/both.png" -crop "$((right - 76))x$bottom+76+0" +repage "${SCREENSHOT:?where to write the picture}"
   park_pointer "$demo"
   xdotool key Escape
   park_pointer "$main"
@@ -331,5 +343,7 @@ case_screenshot() {
   wait_exit
 }
 
+# Another build's way of starting and measuring the program (tests/e2e/wine.sh for Ondavel.exe).
+[ -z "${E2E_DRIVER:-}" ] || source "$E2E_DRIVER"
 "case_$case_name"
 echo "PASS ($case_name)"

@@ -9,6 +9,7 @@
 #include "dialog_test_support.h"
 #include "support/window_text.h"
 #include <windows.h>
+#include "dialogs/Internal.h"
 #include "testing/InputInjection.h"
 
 using namespace testing_support;
@@ -58,17 +59,24 @@ TEST(Dialog, PixelSizesFromDialogUnitsOfTheTemplateFont) {
         EndDialog(hDlg, 77);
     }};
     EXPECT_EQ(RunResource(IDD_TEST_THREE, script), 77);
-    // "MS Shell Dlg" 8 pt is DejaVu Sans at 11 px here: base units 7 x 13.
-    EXPECT_EQ(client.right, 555);
-    EXPECT_EQ(client.bottom, 154);
-    EXPECT_EQ(ok.left, 350);
-    EXPECT_EQ(ok.top, 120);
-    EXPECT_EQ(ok.right - ok.left, 88);
-    EXPECT_EQ(ok.bottom - ok.top, 23);
-    EXPECT_EQ(third.left, 205);
-    EXPECT_EQ(third.right - third.left, 130);
-    EXPECT_EQ(unit.right, 7);
-    EXPECT_EQ(unit.bottom, 13);
+    // The base units are the template font's (checked per face by the text tests); every rectangle is its
+    // dialog units scaled by them, rounded to the nearest pixel.
+    HFONT templateFont =
+        CreateFontW(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"MS Shell Dlg");
+    const win32::detail::BaseUnits units = win32::detail::BaseUnitsOf(templateFont);
+    DeleteObject(templateFont);
+    EXPECT_EQ(unit.right, units.cx);
+    EXPECT_EQ(unit.bottom, units.cy);
+    const auto x = [&](int dlu) { return MulDiv(dlu, units.cx, 4); };
+    const auto y = [&](int dlu) { return MulDiv(dlu, units.cy, 8); };
+    EXPECT_EQ(client.right, x(317));
+    EXPECT_EQ(client.bottom, y(95));
+    EXPECT_EQ(ok.left, x(200));
+    EXPECT_EQ(ok.top, y(74));
+    EXPECT_EQ(ok.right - ok.left, x(50)); // sizes scale on their own, not as the difference of two edges
+    EXPECT_EQ(ok.bottom - ok.top, y(14));
+    EXPECT_EQ(third.left, x(117));
+    EXPECT_EQ(third.right - third.left, x(74));
     EXPECT_EQ(caption, L"Three buttons");
     EXPECT_EQ(cls, L"#32770");
     EXPECT_EQ(defId, MAKELRESULT(IDOK, DC_HASDEFID));

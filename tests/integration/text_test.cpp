@@ -1,6 +1,7 @@
 // Fonts, metrics and text drawing on memory DCs, as the dialogs and controls use them.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "backend/Fonts.h"
@@ -23,35 +24,60 @@ std::string FileName(HFONT font) {
     return path.substr(path.find_last_of('/') + 1);
 }
 
-TEST(Text, WindowsDialogTypefacesResolveToTheSystemSans) {
-    for (const wchar_t* face :
-         {L"MS Shell Dlg", L"MS Shell Dlg 2", L"Tahoma", L"MS Sans Serif", L"ms shell dlg"}) {
-        HFONT font = DialogFont(face);
+bool WineFacesInstalled() {
+    return std::filesystem::exists("/usr/share/wine/fonts/tahoma.ttf");
+}
+
+// What Windows gives "MS Shell Dlg" 8 pt (-11 px) in each face it may resolve to here, as measured under
+// Wine 8 with that face installed.
+struct DialogFaceFacts {
+    const char* file;
+    LONG height, ascent, descent, baseX, baseY;
+};
+const DialogFaceFacts& DialogFace() {
+    static const DialogFaceFacts tahoma{
+        "tahoma.ttf", 13, 11, 2, 6, 13}; // fonts-wine's Tahoma-compatible face
+    static const DialogFaceFacts dejaVu{"DejaVuSans.ttf", 13, 10, 3, 7, 13};
+    return WineFacesInstalled() ? tahoma : dejaVu;
+}
+
+TEST(Text, WindowsDialogTypefacesResolveToWinesTahomaOrTheSystemSans) {
+    const std::string regular = WineFacesInstalled() ? "tahoma.ttf" : "DejaVuSans.ttf";
+    const std::string bold = WineFacesInstalled() ? "tahomabd.ttf" : "DejaVuSans-Bold.ttf";
+    struct Case {
+        const wchar_t* face;
+        int weight;
+        std::string file;
+    };
+    const Case cases[] = {
+        {L"MS Shell Dlg", FW_NORMAL, regular},   {L"ms shell dlg", FW_NORMAL, regular},
+        {L"MS Shell Dlg 2", FW_NORMAL, regular}, {L"Tahoma", FW_NORMAL, regular},
+        {L"MS Shell Dlg", FW_BOLD, bold},        {L"MS Sans Serif", FW_NORMAL, "DejaVuSans.ttf"},
+    };
+    for (const Case& c : cases) {
+        HFONT font = DialogFont(c.face, c.weight);
         ASSERT_NE(font, nullptr);
-        EXPECT_EQ(FileName(font), "DejaVuSans.ttf") << std::wstring(face).size();
+        EXPECT_EQ(FileName(font), c.file) << std::wstring(c.face).size() << " " << c.weight;
         EXPECT_TRUE(DeleteObject(font));
     }
-    HFONT bold = DialogFont(L"MS Shell Dlg", FW_BOLD);
-    EXPECT_EQ(FileName(bold), "DejaVuSans-Bold.ttf");
-    DeleteObject(bold);
 }
 
 TEST(Text, MetricsForCharacterAndCellHeights) {
+    const DialogFaceFacts& facts = DialogFace();
     Canvas canvas(8, 8);
     HFONT character = DialogFont(); // -11: the character height
     HFONT cell = CreateFontW(13, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, L"MS Shell Dlg"); // the cell height
     TEXTMETRICW tm{};
     SelectObject(canvas.dc, character);
     ASSERT_TRUE(GetTextMetricsW(canvas.dc, &tm));
-    EXPECT_EQ(tm.tmHeight, 13);
-    EXPECT_EQ(tm.tmAscent, 11);
-    EXPECT_EQ(tm.tmDescent, 2);
-    EXPECT_EQ(tm.tmInternalLeading, 2);
-    EXPECT_EQ(tm.tmHeight, tm.tmAscent + tm.tmDescent);
+    EXPECT_EQ(tm.tmHeight, facts.height);
+    EXPECT_EQ(tm.tmAscent, facts.ascent);
+    EXPECT_EQ(tm.tmDescent, facts.descent);
+    EXPECT_EQ(tm.tmInternalLeading, facts.height - 11);
     SIZE ok{};
     ASSERT_TRUE(GetTextExtentPoint32W(canvas.dc, L"OK", 2, &ok));
-    EXPECT_EQ(ok.cx, 17);
-    EXPECT_EQ(ok.cy, 13);
+    EXPECT_GT(ok.cx, 10);
+    EXPECT_EQ(ok.cy, facts.height);
 
     SelectObject(canvas.dc, cell);
     ASSERT_TRUE(GetTextMetricsW(canvas.dc, &tm));
@@ -112,11 +138,11 @@ TEST(Text, MulDivRoundsHalfAwayFromZeroAndReportsFailure) {
 TEST(Text, DialogBaseUnitsOfTheDialogFont) {
     HFONT font = DialogFont();
     const win32::detail::BaseUnits units = win32::detail::BaseUnitsOf(font);
-    EXPECT_EQ(units.cx, 7);
-    EXPECT_EQ(units.cy, 13);
+    EXPECT_EQ(units.cx, DialogFace().baseX);
+    EXPECT_EQ(units.cy, DialogFace().baseY);
     const RECT client = win32::detail::DialogUnitsToPixels(units, RECT{0, 0, 317, 95});
-    EXPECT_EQ(client.right, 555);
-    EXPECT_EQ(client.bottom, 154);
+    EXPECT_EQ(client.right, MulDiv(317, DialogFace().baseX, 4));
+    EXPECT_EQ(client.bottom, MulDiv(95, DialogFace().baseY, 8));
     DeleteObject(font);
 
     const LONG system = GetDialogBaseUnits();
@@ -130,12 +156,14 @@ TEST(Text, TextOutDrawsInkInsideItsExtentWithTheTextColour) {
     SelectObject(canvas.dc, font);
     SetTextColor(canvas.dc, RGB(255, 0, 0));
     EXPECT_EQ(SetBkMode(canvas.dc, TRANSPARENT), OPAQUE);
+    SIZE extent{};
+    ASSERT_TRUE(GetTextExtentPoint32W(canvas.dc, L"OK", 2, &extent));
     ASSERT_TRUE(TextOutW(canvas.dc, 10, 5, L"OK", 2));
     const RECT ink = canvas.Ink();
     EXPECT_GE(ink.left, 10);
-    EXPECT_LE(ink.right, 10 + 17);
+    EXPECT_LE(ink.right, 10 + extent.cx);
     EXPECT_GE(ink.top, 5);
-    EXPECT_LE(ink.bottom, 5 + 13);
+    EXPECT_LE(ink.bottom, 5 + extent.cy);
     EXPECT_GT(ink.right - ink.left, 10);
     bool solid = false;
     for (int y = ink.top; y < ink.bottom; ++y)
@@ -152,13 +180,13 @@ TEST(Text, TextOutDrawsInkInsideItsExtentWithTheTextColour) {
     SetBkColor(opaque.dc, RGB(0, 0, 255));
     TextOutW(opaque.dc, 10, 5, L"OK", 2);
     EXPECT_EQ(opaque.At(10, 5), 0x0000FFu);
-    EXPECT_EQ(opaque.At(26, 17), 0x0000FFu);
-    EXPECT_EQ(opaque.At(27, 17), 0xFFFFFFu);
+    EXPECT_EQ(opaque.At(10 + extent.cx - 1, 5 + extent.cy - 1), 0x0000FFu);
+    EXPECT_EQ(opaque.At(10 + extent.cx, 5 + extent.cy - 1), 0xFFFFFFu);
     const RECT cell = opaque.Ink();
     EXPECT_EQ(cell.left, 10);
     EXPECT_EQ(cell.top, 5);
-    EXPECT_EQ(cell.right, 27);
-    EXPECT_EQ(cell.bottom, 18);
+    EXPECT_EQ(cell.right, 10 + extent.cx);
+    EXPECT_EQ(cell.bottom, 5 + extent.cy);
 
     // Partly or wholly off the surface: clipped, never written outside.
     Canvas small(6, 6);

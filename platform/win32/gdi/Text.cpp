@@ -44,11 +44,13 @@ bool SameName(const WCHAR* a, const char* b) {
     return *a == 0 && *b == 0;
 }
 
-// The Windows dialog and UI typefaces are not installed here; they stand for the system's default sans.
+// The dialog font is Tahoma, as on Wine, where a Tahoma-compatible face is installed; it and the other
+// Windows UI typefaces otherwise stand for the system's default sans.
 std::string FamilyFor(const WCHAR* face) {
-    static const char* const aliases[] = {
-        "", "MS Shell Dlg", "MS Shell Dlg 2", "Tahoma", "MS Sans Serif", "System", "Segoe UI"};
-    for (const char* alias : aliases)
+    for (const char* alias : {"MS Shell Dlg", "MS Shell Dlg 2", "Tahoma"})
+        if (SameName(face, alias))
+            return "Tahoma,sans-serif";
+    for (const char* alias : {"", "MS Sans Serif", "System", "Segoe UI"})
         if (SameName(face, alias))
             return "sans-serif";
     std::string family;

@@ -13,7 +13,7 @@ namespace backend {
 struct FontFace; // opaque; lives for the process once opened
 
 struct FontRequest {
-    std::string family;   // fontconfig family name or alias ("sans-serif")
+    std::string family;   // fontconfig family name or alias ("sans-serif"); "A,B" prefers A to B
     int pixelHeight = 11; // character height (em) when !cellHeight, else ascent + descent
     bool cellHeight = false;
     bool bold = false;
