@@ -38,9 +38,6 @@ export DISPLAY=":$(head -n1 "$work/displayfd")"
 unset WAYLAND_DISPLAY SDL_VIDEODRIVER
 screen_w=1024 screen_h=768
 ONDAVEL_WINE_DISPLAY=$DISPLAY source scripts/wine_env.sh
-# Debian's wine looks for its own fonts (fonts-wine) only in the prefix.
-fonts="$WINEPREFIX/drive_c/windows/Fonts"
-[ -e "$fonts/tahoma.ttf" ] || [ ! -d /usr/share/wine/fonts ] || cp /usr/share/wine/fonts/* "$fonts/"
 cc -o "$work/wm_close" tests/e2e/wm_close.c -lX11
 
 convert res/banner.bmp -flip "$work/banner.png"

@@ -1,7 +1,8 @@
 # Sourced: prepares wine for the Windows build's tests and programs.
 #   ONDAVEL_WINE_BUILD  the build tree (default: build-windows beside this folder)
 # Makes a private prefix in the build tree once (X11 driver unmanaged, so that wine draws the window
-# frames and moves the keyboard focus itself, as Windows does, with no window manager), silences
+# frames and moves the keyboard focus itself, as Windows does, with no window manager; fonts-wine's
+# fonts in its Fonts folder), silences
 # wine's own messages, and, when no ONDAVEL_WINE_DISPLAY is given, starts an Xvfb of its own on a free
 # display (1024 x 768, the size of the Linux tests' dummy display) that ends with the shell that
 # sourced this file.
@@ -16,6 +17,9 @@ if [ ! -f "$WINEPREFIX/.ondavel-ready" ]; then
   DISPLAY= wineboot -i >/dev/null 2>&1
   wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
   wineserver -w
+  # Debian's wine looks for its own fonts (fonts-wine: Tahoma for the dialog font, Marlett for the
+  # caption buttons) only in the prefix.
+  [ ! -d /usr/share/wine/fonts ] || cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
   touch "$WINEPREFIX/.ondavel-ready"
 fi
 

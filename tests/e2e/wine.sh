@@ -11,18 +11,10 @@ wine_frame_left=3 wine_frame_top=22 wine_frame_right=3 wine_frame_bottom=3 # cap
 # The close request needs an X client; the Windows build has none of its own, so build it here.
 [ -x "$WM_CLOSE" ] || cc -o "$WM_CLOSE" "$ONDAVEL_SOURCE_DIR/tests/e2e/wm_close.c" -lX11
 
-# Debian's wine looks for its own fonts (fonts-wine: Tahoma for the dialog font, Marlett for the caption
-# buttons) only in the prefix, so put them there.
-wine_fonts() {
-  local fonts="$WINEPREFIX/drive_c/windows/Fonts"
-  [ -e "$fonts/tahoma.ttf" ] || [ ! -d /usr/share/wine/fonts ] || cp /usr/share/wine/fonts/* "$fonts/"
-}
-
 wine_private="" # set when this case made its own X server and wine server
 if [ -n "${WINEPREFIX:-}" ] && [ -n "${DISPLAY:-}" ]; then
   # Run after scripts/wine_env.sh (scripts/test_windows.sh): its display and wine server serve every
   # test, one at a time.
-  wine_fonts
   start_x() { xdotool mousemove 0 0; }
 else
   unset WINEPREFIX
@@ -35,7 +27,6 @@ wine_ready() {
   flock "$ONDAVEL_WINE_BUILD/wineprefix.lock" \
     env ONDAVEL_WINE_DISPLAY="$DISPLAY" bash -c 'source "$1"' _ "$ONDAVEL_SOURCE_DIR/scripts/wine_env.sh"
   ONDAVEL_WINE_DISPLAY=$DISPLAY source "$ONDAVEL_SOURCE_DIR/scripts/wine_env.sh"
-  wine_fonts
   wine_private=1
 }
 
