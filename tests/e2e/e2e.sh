@@ -21,9 +21,10 @@ cleanup() {
 trap cleanup EXIT
 
 # A private X server; -displayfd picks a free display number without races between parallel cases.
+# -noreset: without it the server resets when its last client leaves, and refuses whoever connects then.
 start_x() {
   : >"$work/displayfd"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/displayfd" 2>"$work/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/displayfd" 2>"$work/xvfb.log" &
   xvfb_pid=$!
   for _ in $(seq 100); do
     [ -s "$work/displayfd" ] && break
@@ -43,12 +44,18 @@ start_app() {
   app_pid=$!
 }
 
-# wait_window TITLE-REGEX: prints the id of the visible window with that title.
+# wait_window TITLE-REGEX: prints the id of the visible window with that title. Gives up at once when
+# the program has exited or written to stderr, and shows what it wrote.
 wait_window() {
   local id=""
   for _ in $(seq 400); do # up to 20 s: the machine may be busy with other tests
     id=$(xdotool search --all --onlyvisible --pid "$app_pid" --name "$1" 2>/dev/null | tail -n1 || true)
     [ -n "$id" ] && break
+    if [ -s "$work/app.err" ] || ! kill -0 "$app_pid" 2>/dev/null; then
+      kill -0 "$app_pid" 2>/dev/null || echo "-- the program exited" >&2
+      sed 's/^/-- stderr: /' "$work/app.err" >&2
+      fail "no window titled '$1'"
+    fi
     sleep 0.05
   done
   [ -n "$id" ] || fail "no window titled '$1'"
