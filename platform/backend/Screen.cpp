@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -30,19 +31,40 @@ void SetHints() {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 }
 
+// SDL falls back to a driver that shows nothing when no real one starts; such a driver is only
+// wanted when asked for by name.
+bool FellBackToInvisibleDriver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || (SDL_strcasecmp(driver, "offscreen") != 0 && SDL_strcasecmp(driver, "dummy") != 0))
+        return false;
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    return !asked || SDL_strcasecmp(asked, driver) != 0;
+}
+
+void ReportNoDisplay() {
+    const char* display = std::getenv("DISPLAY");
+    if (display && *display)
+        std::fprintf(stderr, "ondavel: needs a display, and could not open DISPLAY=%s\n", display);
+    else
+        std::fprintf(stderr, "ondavel: needs a display, and DISPLAY is not set\n");
+}
+
 // True once SDL video works; tried once.
 bool StartVideo() {
-    if (g_video == 0) {
-        SetHints();
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
-            g_video = 1;
-            SDL_StopTextInput(); // characters come from TranslateMessage, not from an input method
-            if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::string(driver) == "x11")
-                TolerateStaleWindowErrors();
-        } else {
-            g_video = -1;
-            std::fprintf(stderr, "SDL video: %s\n", SDL_GetError());
-        }
+    if (g_video != 0)
+        return g_video > 0;
+    SetHints();
+    g_video = -1;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "SDL video: %s\n", SDL_GetError());
+    } else if (FellBackToInvisibleDriver()) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        ReportNoDisplay();
+    } else {
+        g_video = 1;
+        SDL_StopTextInput(); // characters come from TranslateMessage, not from an input method
+        if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::string(driver) == "x11")
+            WatchX11Errors();
     }
     return g_video > 0;
 }

@@ -313,6 +313,39 @@ case_not_a_picture() {
   demo_without_picture "$work/text"
 }
 
+# No X server: one line saying so and the status of a dialog that could not be created, instead of
+# running on SDL's invisible fallback driver.
+case_no_display() {
+  local status=0
+  (cd "$work" && exec env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$ONDAVEL") >"$work/app.out" \
+    2>"$work/app.err" || status=$?
+  [ "$status" = 255 ] || fail "without a display it ended with $status, expected 255"
+  grep -q '^ondavel: needs a display, and DISPLAY is not set$' "$work/app.err" ||
+    fail "no line about the display: $(cat "$work/app.err")"
+  start_x
+  local gone=$DISPLAY
+  kill "$xvfb_pid" && wait "$xvfb_pid" 2>/dev/null || true
+  xvfb_pid=""
+  status=0
+  (cd "$work" && exec "$ONDAVEL") >"$work/app.out" 2>"$work/app.err" || status=$?
+  [ "$status" = 255 ] || fail "with a display that is gone it ended with $status, expected 255"
+  grep -qx "ondavel: needs a display, and could not open DISPLAY=$gone" "$work/app.err" ||
+    fail "no line naming DISPLAY=$gone: $(cat "$work/app.err")"
+}
+
+# The X server goes away under the running program: it ends at once, saying so, with a status that no
+# dialog result gives.
+case_lost_display() {
+  start_x
+  start_app "$bin_dir"
+  wait_window '^Ondavel$' >/dev/null
+  kill "$xvfb_pid"
+  xvfb_pid=""
+  expect_exit 74 "losing the display"
+  [ "$(grep -c . "$work/app.err")" = 1 ] && grep -q "^ondavel: lost the connection to the display" "$work/app.err" ||
+    fail "expected one line about the lost display: $(cat "$work/app.err")"
+}
+
 # Not a test: the README's picture of both dialogs (the demo dialog moved aside, since it opens centred
 # over the main dialog), written to $SCREENSHOT.
 case_screenshot() {
