@@ -23,6 +23,13 @@ LRESULT CDemoDlg::OnInitDialog(UINT, WPARAM, LPARAM, BOOL&) {
     return TRUE;
 }
 
+// The icons go with the window; the message goes on to the dialog manager.
+LRESULT CDemoDlg::OnDestroy(UINT, WPARAM, LPARAM, BOOL& bHandled) {
+    DestroyDialogIcons(m_hWnd);
+    bHandled = FALSE;
+    return 0;
+}
+
 LRESULT CDemoDlg::OnCloseCmd(WORD, WORD wID, HWND, BOOL&) {
     EndDialog(wID);
     return 0;
