@@ -103,44 +103,6 @@ TEST(DemoDialog, ShowsThePictureUpsideDownAtTheClientOrigin) {
     EXPECT_EQ(result, IDCANCEL) << "the demo dialog's result never reaches the main dialog's";
 }
 
-// Without a loadable picture: a message box, then the demo dialog with only its buttons.
-void ExpectMessageBoxThenEmptyDemo(const std::filesystem::path& dir) {
-    testing_support::InDirectory here(dir);
-    HWND main = nullptr, box = nullptr, demo = nullptr;
-    const INT_PTR result = RunMainDialog({
-        [&] { return (main = ActiveDialog(L"Ondavel")) != nullptr; },
-        [&] { return PostMessageW(main, WM_COMMAND, ID_ANOTHER_DEMO, 0) != 0; },
-        [&] { return (box = ActiveDialog(L"")) != nullptr; },
-        [&] {
-            std::vector<std::wstring> texts;
-            for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
-                texts.push_back(ClassOf(c) + L":" + WindowText(c));
-            EXPECT_EQ(texts, (std::vector<std::wstring>{
-                                 L"Static:Failed to find image file: JellyFish.jpg in the executable's path.",
-                                 L"Button:OK"}));
-            return true;
-        },
-        [&] { return PostMessageW(box, WM_COMMAND, IDOK, 0) != 0; },
-        [&] { return (demo = ActiveDialog(L"Dialog")) != nullptr; },
-        [&] {
-            // No effect: nothing but the dialog's face above the buttons, and no timer to change it.
-            HDC dc = GetDC(demo);
-            const COLORREF face = GetPixel(dc, 0, 0);
-            int other = 0;
-            for (int y = 0; y < 200; y += 4)
-                for (int x = 0; x < 700; x += 9)
-                    other += GetPixel(dc, x, y) != face;
-            ReleaseDC(demo, dc);
-            EXPECT_EQ(other, 0);
-            return true;
-        },
-        [&] { return PostMessageW(demo, WM_COMMAND, IDOK, 0) != 0; },
-        [&] { return ActiveDialog(L"Ondavel") == main; },
-        [&] { return PostMessageW(main, WM_COMMAND, IDOK, 0) != 0; },
-    });
-    EXPECT_EQ(result, IDOK);
-}
-
 TEST(DemoDialog, MissingPictureIsReportedAndTheDialogStillOpens) {
     const testing_support::ScratchDir dir;
     ExpectMessageBoxThenEmptyDemo(dir.Path());

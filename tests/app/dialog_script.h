@@ -4,13 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "MainDlg.h"
+#include "support/scratch_dir.h"
 #include "support/window_class.h"
 #include "support/window_text.h"
+#include "win32/gdi.h"
 #include "win32/user.h"
 
 namespace dialog_script {
@@ -71,6 +74,53 @@ inline INT_PTR RunMainDialog(std::vector<Driver::Step> steps) {
     const INT_PTR result = dlg.DoModal(GetActiveWindow(), 0);
     EXPECT_TRUE(driver.Finished()) << "the script did not run to its end";
     return result;
+}
+
+// True when the client area's top-left width x height shows only the dialog's face colour (sampled).
+inline bool Bare(HWND dlg, int width, int height) {
+    HDC dc = GetDC(dlg);
+    const COLORREF face = GetPixel(dc, 0, 0);
+    int other = 0;
+    for (int y = 0; y < height; y += 4)
+        for (int x = 0; x < width; x += 9)
+            other += GetPixel(dc, x, y) != face;
+    ReleaseDC(dlg, dc);
+    return other == 0;
+}
+
+// Without a picture to show: the message box, then the demo dialog with only its buttons, and the main
+// dialog as before.
+inline void ExpectMessageBoxThenEmptyDemo(const std::filesystem::path& dir) {
+    testing_support::InDirectory here(dir);
+    HWND main = nullptr, box = nullptr, demo = nullptr;
+    const INT_PTR result = RunMainDialog({
+        [&] { return (main = ActiveDialog(L"Ondavel")) != nullptr; },
+        [&] { return PostMessageW(main, WM_COMMAND, ID_ANOTHER_DEMO, 0) != 0; },
+        [&] { return (box = ActiveDialog(L"")) != nullptr; },
+        [&] {
+            std::vector<std::wstring> texts;
+            for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+                texts.push_back(ClassOf(c) + L":" + testing_support::WindowText(c));
+            EXPECT_EQ(texts, (std::vector<std::wstring>{
+                                 L"Static:Failed to find image file: JellyFish.jpg in the executable's path.",
+                                 L"Button:OK"}));
+            return true;
+        },
+        [&] { return PostMessageW(box, WM_COMMAND, IDOK, 0) != 0; },
+        [&] { return (demo = ActiveDialog(L"Dialog")) != nullptr; },
+        [&] {
+            // No effect: nothing but the dialog's face above the buttons, and no timer to change it.
+            EXPECT_TRUE(Bare(demo, 700, 200));
+            return true;
+        },
+        [&] { return PostMessageW(demo, WM_COMMAND, IDOK, 0) != 0; },
+        [&] { return ActiveDialog(L"Ondavel") == main; },
+        [&] {
+            EXPECT_FALSE(Bare(main, 468, 64)) << "the main dialog's banner is still there";
+            return PostMessageW(main, WM_COMMAND, IDOK, 0) != 0;
+        },
+    });
+    EXPECT_EQ(result, IDOK);
 }
 
 } // namespace dialog_script
