@@ -41,12 +41,13 @@ bool FellBackToInvisibleDriver() {
     return !asked || SDL_strcasecmp(asked, driver) != 0;
 }
 
-void ReportNoDisplay() {
+// One line; `reason` is SDL's, when it refused outright rather than fell back.
+void ReportNoDisplay(const char* reason) {
     const char* display = std::getenv("DISPLAY");
-    if (display && *display)
-        std::fprintf(stderr, "ondavel: needs a display, and could not open DISPLAY=%s\n", display);
-    else
-        std::fprintf(stderr, "ondavel: needs a display, and DISPLAY is not set\n");
+    const std::string tried = display && *display ? std::string("could not open DISPLAY=") + display
+                                                  : std::string("DISPLAY is not set");
+    const std::string why = reason && *reason ? std::string(" (SDL: ") + reason + ")" : std::string();
+    std::fprintf(stderr, "ondavel: needs a display, and %s%s\n", tried.c_str(), why.c_str());
 }
 
 // True once SDL video works; tried once.
@@ -56,10 +57,10 @@ bool StartVideo() {
     SetHints();
     g_video = -1;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "SDL video: %s\n", SDL_GetError());
+        ReportNoDisplay(SDL_GetError());
     } else if (FellBackToInvisibleDriver()) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        ReportNoDisplay();
+        ReportNoDisplay(nullptr);
     } else {
         g_video = 1;
         SDL_StopTextInput(); // characters come from TranslateMessage, not from an input method
