@@ -322,15 +322,15 @@ case_no_display() {
   [ "$status" = 255 ] || fail "without a display it ended with $status, expected 255"
   grep -q '^ondavel: needs a display, and DISPLAY is not set$' "$work/app.err" ||
     fail "no line about the display: $(cat "$work/app.err")"
-  start_x
-  local gone=$DISPLAY
-  kill "$xvfb_pid" && wait "$xvfb_pid" 2>/dev/null || true
-  xvfb_pid=""
+  # A display number far above those that -displayfd hands out, with no server behind it.
+  local n=6000
+  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
   status=0
-  (cd "$work" && exec "$ONDAVEL") >"$work/app.out" 2>"$work/app.err" || status=$?
-  [ "$status" = 255 ] || fail "with a display that is gone it ended with $status, expected 255"
-  grep -qx "ondavel: needs a display, and could not open DISPLAY=$gone" "$work/app.err" ||
-    fail "no line naming DISPLAY=$gone: $(cat "$work/app.err")"
+  (cd "$work" && exec env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=":$n" "$ONDAVEL") >"$work/app.out" \
+    2>"$work/app.err" || status=$?
+  [ "$status" = 255 ] || fail "with no server at :$n it ended with $status, expected 255"
+  grep -qx "ondavel: needs a display, and could not open DISPLAY=:$n" "$work/app.err" ||
+    fail "no line naming DISPLAY=:$n: $(cat "$work/app.err")"
 }
 
 # The X server goes away under the running program: it ends at once, saying so, with a status that no
