@@ -15,3 +15,16 @@ void SetDialogIcons(HWND hWnd) {
                                                        ::GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
     ::SendMessageW(hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(hIconSmall));
 }
+
+// Loaded without LR_SHARED, each icon belongs to the dialog that loaded it: left on the window, it would
+// outlive the window and be lost with every dialog opened.
+static void DestroyWindowIcon(HWND hWnd, WPARAM which) {
+    HICON hIcon = reinterpret_cast<HICON>(::SendMessageW(hWnd, WM_SETICON, which, 0));
+    if (hIcon)
+        ::DestroyIcon(hIcon);
+}
+
+void DestroyDialogIcons(HWND hWnd) {
+    DestroyWindowIcon(hWnd, ICON_SMALL);
+    DestroyWindowIcon(hWnd, ICON_BIG);
+}

@@ -12,15 +12,25 @@ LRESULT CDemoDlg::OnInitDialog(UINT, WPARAM, LPARAM, BOOL&) {
     // Opened by its bare name, so it is looked for in the current directory.
     CString strFileName(L"JellyFish.jpg");
     CImage image;
-    if (image.Load(strFileName) != S_OK) {
+    bool started = false;
+    if (image.Load(strFileName) == S_OK) {
+        m_waterCtl.SubclassWindow(m_hWnd);
+        started = m_waterCtl.StartEffect(image, CPoint(0, 0));
+    }
+    // A picture whose buffers cannot be allocated is reported as one that cannot be loaded.
+    if (!started) {
         CString strMessage =
             CString(L"Failed to find image file: ") + strFileName + L" in the executable's path.";
         ::MessageBoxW(m_hWnd, strMessage, L"", MB_OK);
-    } else {
-        m_waterCtl.SubclassWindow(m_hWnd);
-        m_waterCtl.StartEffect(image, CPoint(0, 0));
     }
     return TRUE;
+}
+
+// The icons go with the window; the message goes on to the dialog manager.
+LRESULT CDemoDlg::OnDestroy(UINT, WPARAM, LPARAM, BOOL& bHandled) {
+    DestroyDialogIcons(m_hWnd);
+    bHandled = FALSE;
+    return 0;
 }
 
 LRESULT CDemoDlg::OnCloseCmd(WORD, WORD wID, HWND, BOOL&) {

@@ -16,6 +16,13 @@ LRESULT CMainDlg::OnAnotherDemo(WORD, WORD, HWND, BOOL&) {
     return 0;
 }
 
+// The icons go with the window; the message goes on to the dialog manager.
+LRESULT CMainDlg::OnDestroy(UINT, WPARAM, LPARAM, BOOL& bHandled) {
+    DestroyDialogIcons(m_hWnd);
+    bHandled = FALSE;
+    return 0;
+}
+
 LRESULT CMainDlg::OnCloseCmd(WORD, WORD wID, HWND, BOOL&) {
     EndDialog(wID);
     return 0;

@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include <cstdlib>
+#include <new>
 
 #include "atl/Image.h"
 #include "atl/MessageMap.h"
@@ -32,24 +33,37 @@ public:
 
     // Copies the picture into the surface, binds the water to it, places the effect rectangle at
     // `origin` and starts both timers on the host window. The picture may go as soon as this returns.
-    void StartEffect(CImage& image, const POINT& origin) {
+    // False, with the surface and the field left empty and no timer started, when either cannot be
+    // allocated: a picture too big for the memory at hand must not end the program.
+    bool StartEffect(CImage& image, const POINT& origin) {
         HWND hWnd = Host()->m_hWnd;
         HDC hDC = ::GetDC(hWnd);
-        m_renderer.Build(image, hDC);
-        m_water.AttachSurface(&m_renderer);
+        bool built = true;
+        try {
+            m_renderer.Build(image, hDC);
+            m_water.AttachSurface(&m_renderer);
+            built = m_renderer.m_hDib || image.GetWidth() <= 0 || image.GetHeight() <= 0;
+        } catch (const std::bad_alloc&) {
+            built = false;
+        }
+        if (!built)
+            DropSurface();
+        ::ReleaseDC(hWnd, hDC);
+        if (!built)
+            return false;
         ::SetRect(&m_rcEffect, origin.x, origin.y, origin.x + image.GetWidth(), origin.y + image.GetHeight());
         ::SetTimer(hWnd, TIMER_STEP, kStepPeriod, nullptr);
         ::SetTimer(hWnd, TIMER_RAIN, kRainPeriod, nullptr);
-        ::ReleaseDC(hWnd, hDC);
+        return true;
     }
 
     // The same with bitmap resource nIDResource of the program's own module.
-    void StartEffectFromResource(UINT nIDResource, const POINT& origin) {
+    bool StartEffectFromResource(UINT nIDResource, const POINT& origin) {
         CImage image;
         image.Attach(static_cast<HBITMAP>(::LoadImageW(CAtlBaseModule::GetModuleInstance(),
                                                        MAKEINTRESOURCEW(nIDResource), IMAGE_BITMAP, 0, 0,
                                                        LR_CREATEDIBSECTION)));
-        StartEffect(image, origin);
+        return StartEffect(image, origin);
     }
 
     void OnTimer(UINT_PTR nIDEvent) {
@@ -90,6 +104,13 @@ public:
     END_MSG_MAP()
 
 private:
+    // Frees whatever part of the surface and the field was built: a surface of no size has neither.
+    void DropSurface() {
+        m_renderer.m_nWidth = m_renderer.m_nHeight = 0;
+        m_renderer.AllocateSurface(nullptr);
+        m_water.AttachSurface(&m_renderer);
+    }
+
     // The host window lives in T, of which this mix-in is a part.
     T* Host() { return static_cast<T*>(this); }
 };

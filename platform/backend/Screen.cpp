@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -39,22 +40,44 @@ void ChooseFramebuffer(const std::string& driver) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, driver == "wayland" ? "1" : "0");
 }
 
+// SDL falls back to a driver that shows nothing when no real one starts; such a driver is only
+// wanted when asked for by name.
+bool FellBackToInvisibleDriver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || (SDL_strcasecmp(driver, "offscreen") != 0 && SDL_strcasecmp(driver, "dummy") != 0))
+        return false;
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    return !asked || SDL_strcasecmp(asked, driver) != 0;
+}
+
+// One line; `reason` is SDL's, when it refused outright rather than fell back.
+void ReportNoDisplay(const char* reason) {
+    const char* display = std::getenv("DISPLAY");
+    const std::string tried = display && *display ? std::string("could not open DISPLAY=") + display
+                                                  : std::string("DISPLAY is not set");
+    const std::string why = reason && *reason ? std::string(" (SDL: ") + reason + ")" : std::string();
+    std::fprintf(stderr, "ondavel: needs a display, and %s%s\n", tried.c_str(), why.c_str());
+}
+
 // True once SDL video works; tried once.
 bool StartVideo() {
-    if (g_video == 0) {
-        SetHints();
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
-            g_video = 1;
-            SDL_StopTextInput(); // characters come from TranslateMessage, not from an input method
-            const char* current = SDL_GetCurrentVideoDriver();
-            const std::string driver = current ? current : "";
-            ChooseFramebuffer(driver);
-            if (driver == "x11")
-                TolerateStaleWindowErrors();
-        } else {
-            g_video = -1;
-            std::fprintf(stderr, "SDL video: %s\n", SDL_GetError());
-        }
+    if (g_video != 0)
+        return g_video > 0;
+    SetHints();
+    g_video = -1;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        ReportNoDisplay(SDL_GetError());
+    } else if (FellBackToInvisibleDriver()) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        ReportNoDisplay(nullptr);
+    } else {
+        g_video = 1;
+        SDL_StopTextInput(); // characters come from TranslateMessage, not from an input method
+        const char* current = SDL_GetCurrentVideoDriver();
+        const std::string driver = current ? current : "";
+        ChooseFramebuffer(driver);
+        if (driver == "x11")
+            WatchX11Errors();
     }
     return g_video > 0;
 }

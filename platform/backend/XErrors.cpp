@@ -2,6 +2,9 @@
 
 #include <X11/Xlib.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace backend {
 namespace {
 
@@ -15,12 +18,21 @@ int OnXError(Display* display, XErrorEvent* error) {
     return g_previous ? g_previous(display, error) : 0;
 }
 
+// Xlib allows no way back from here. _Exit, because exit handlers (SDL's among them) would talk to the
+// display that has gone.
+[[noreturn]] int OnXIOError(Display* display) {
+    const char* name = display ? DisplayString(display) : nullptr;
+    std::fprintf(stderr, "ondavel: lost the connection to the display %s\n", name && *name ? name : "");
+    std::_Exit(kExitLostDisplay);
+}
+
 } // namespace
 
-void TolerateStaleWindowErrors() {
+void WatchX11Errors() {
     XErrorHandler current = XSetErrorHandler(OnXError);
     if (current != OnXError)
         g_previous = current;
+    XSetIOErrorHandler(OnXIOError);
 }
 
 } // namespace backend

@@ -44,6 +44,8 @@ public:
         return object;
     }
 
+    std::size_t LiveCount() const { return m_slots.size() - m_free.size(); }
+
     // Calls fn(handleValue, object&) for every live object, in slot order.
     template <typename Fn> void ForEach(Fn&& fn) const {
         for (std::uint32_t i = 0; i < m_slots.size(); ++i)
@@ -88,6 +90,17 @@ enum HandleKind : std::uint32_t {
     kHandleMonitor = 7,
     kHandlePen = 8,
 };
+
+// How many objects each table holds: what a test compares before and after, to find handles left
+// behind. Each table's file adds its own counts; CountLiveHandles gathers them all.
+struct LiveHandles {
+    std::size_t windows = 0, dcs = 0, bitmaps = 0, brushes = 0, fonts = 0, icons = 0;
+    bool operator==(const LiveHandles&) const = default;
+};
+void CountGdiHandles(LiveHandles& counts);  // dcs, bitmaps, brushes
+void CountFontHandles(LiveHandles& counts); // fonts
+void CountIconHandles(LiveHandles& counts); // icons
+LiveHandles CountLiveHandles();
 
 template <typename H> std::uintptr_t HandleValue(H h) {
     return reinterpret_cast<std::uintptr_t>(h);

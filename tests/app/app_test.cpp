@@ -1,5 +1,5 @@
-// The program's two dialogs run in-process, from the program's own resources. A hidden driver window's
-// timer fires inside their modal loops (they share the thread's queue) and plays a script against them.
+// The program's two dialogs run in-process, from the program's own resources, driven by a script
+// (dialog_script.h).
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "DemoDlg.h"
+#include "dialog_script.h"
 #include "MainDlg.h"
 #include "atl/Image.h"
 #include "surface/ImagePixelReader.h"
@@ -22,55 +23,7 @@
 namespace {
 
 using testing_support::WindowText;
-
-// Runs one step of the script on each tick of its timer; a step returns false to be tried again
-// on the next tick (for a window that is still to appear).
-class Driver {
-public:
-    using Step = std::function<bool()>;
-    explicit Driver(std::vector<Step> steps) : m_steps(std::move(steps)) {
-        [[maybe_unused]] static const bool registered =
-            testing_support::RegisterTestClass(L"AppTestDriver", Proc);
-        s_current = this;
-        m_hWnd = CreateWindowExW(0, L"AppTestDriver", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr,
-                                 nullptr);
-        SetTimer(m_hWnd, 1, 50, nullptr);
-    }
-    ~Driver() {
-        DestroyWindow(m_hWnd);
-        s_current = nullptr;
-    }
-    bool Finished() const { return m_next == m_steps.size(); }
-
-private:
-    static LRESULT CALLBACK Proc(HWND h, UINT m, WPARAM w, LPARAM l) {
-        if (m == WM_TIMER && s_current && !s_current->Finished() && ++s_current->m_tries < 100) {
-            if (s_current->m_steps[s_current->m_next]()) {
-                ++s_current->m_next;
-                s_current->m_tries = 0;
-            }
-            return 0;
-        }
-        return DefWindowProcW(h, m, w, l);
-    }
-    static inline Driver* s_current = nullptr;
-    std::vector<Step> m_steps;
-    std::size_t m_next = 0;
-    int m_tries = 0;
-    HWND m_hWnd = nullptr;
-};
-
-std::wstring ClassOf(HWND h) {
-    wchar_t buf[64] = {};
-    GetClassNameW(h, buf, 64);
-    return buf;
-}
-
-// The active window, when it is a dialog with this caption.
-HWND ActiveDialog(const wchar_t* caption) {
-    HWND h = GetActiveWindow();
-    return h && ClassOf(h) == L"#32770" && WindowText(h) == caption ? h : nullptr;
-}
+using namespace dialog_script;
 
 RECT ChildRect(HWND dlg, int id) {
     RECT rc{};
@@ -85,15 +38,6 @@ COLORREF BannerPixel(int x, int y) {
     const auto* colours = reinterpret_cast<const RGBQUAD*>(bytes + sizeof(BITMAPINFOHEADER));
     const BYTE index = bytes[sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD) + y * 468 + x];
     return RGB(colours[index].rgbRed, colours[index].rgbGreen, colours[index].rgbBlue);
-}
-
-// Runs the main dialog with the script and returns its result.
-INT_PTR RunMainDialog(std::vector<Driver::Step> steps) {
-    Driver driver(std::move(steps));
-    CMainDlg dlg;
-    const INT_PTR result = dlg.DoModal(GetActiveWindow(), 0);
-    EXPECT_TRUE(driver.Finished()) << "the script did not run to its end";
-    return result;
 }
 
 TEST(MainDialog, ShowsTheBannerUprightAndTheButtonsInOrder) {
@@ -158,49 +102,6 @@ TEST(DemoDialog, ShowsThePictureUpsideDownAtTheClientOrigin) {
         [&] { return PostMessageW(main, WM_COMMAND, IDCANCEL, 0) != 0; },
     });
     EXPECT_EQ(result, IDCANCEL) << "the demo dialog's result never reaches the main dialog's";
-}
-
-// Without a loadable picture: a message box, then the demo dialog with only its buttons.
-void ExpectMessageBoxThenEmptyDemo(const std::filesystem::path& dir) {
-    testing_support::InDirectory here(dir);
-    HWND main = nullptr, box = nullptr, demo = nullptr;
-    const INT_PTR result = RunMainDialog({
-        [&] { return (main = ActiveDialog(L"Ondavel")) != nullptr; },
-        [&] { return PostMessageW(main, WM_COMMAND, ID_ANOTHER_DEMO, 0) != 0; },
-        [&] { return (box = ActiveDialog(L"")) != nullptr; },
-        [&] {
-            // The text and one OK button, in any order; Windows does not say which other (empty)
-            // statics a message box has, and Wine's keeps one for an icon.
-            std::vector<std::wstring> texts;
-            for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
-                if (!(ClassOf(c) == L"Static" && WindowText(c).empty()))
-                    texts.push_back(ClassOf(c) + L":" + WindowText(c));
-            std::sort(texts.begin(), texts.end());
-            EXPECT_EQ(texts,
-                      (std::vector<std::wstring>{
-                          L"Button:OK",
-                          L"Static:Failed to find image file: JellyFish.jpg in the executable's path."}));
-            return true;
-        },
-        [&] { return PostMessageW(box, WM_COMMAND, IDOK, 0) != 0; },
-        [&] { return (demo = ActiveDialog(L"Dialog")) != nullptr; },
-        [&] {
-            // No effect: nothing but the dialog's face above the buttons, and no timer to change it.
-            HDC dc = GetDC(demo);
-            const COLORREF face = GetPixel(dc, 0, 0);
-            int other = 0;
-            for (int y = 0; y < 200; y += 4)
-                for (int x = 0; x < 700; x += 9)
-                    other += GetPixel(dc, x, y) != face;
-            ReleaseDC(demo, dc);
-            EXPECT_EQ(other, 0);
-            return true;
-        },
-        [&] { return PostMessageW(demo, WM_COMMAND, IDOK, 0) != 0; },
-        [&] { return ActiveDialog(L"Ondavel") == main; },
-        [&] { return PostMessageW(main, WM_COMMAND, IDOK, 0) != 0; },
-    });
-    EXPECT_EQ(result, IDOK);
 }
 
 TEST(DemoDialog, MissingPictureIsReportedAndTheDialogStillOpens) {

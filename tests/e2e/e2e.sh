@@ -45,12 +45,18 @@ start_app() {
   app_pid=$!
 }
 
-# wait_window TITLE-REGEX: prints the id of the visible window with that title.
+# wait_window TITLE-REGEX: prints the id of the visible window with that title. Gives up at once when
+# the program has exited or written to stderr, and shows what it wrote.
 wait_window() {
   local id=""
   for _ in $(seq 400); do # up to 20 s: the machine may be busy with other tests
     id=$(xdotool search --all --onlyvisible --pid "$app_pid" --name "$1" 2>/dev/null | tail -n1 || true)
     [ -n "$id" ] && break
+    if [ -s "$work/app.err" ] || ! kill -0 "$app_pid" 2>/dev/null; then
+      kill -0 "$app_pid" 2>/dev/null || echo "-- the program exited" >&2
+      sed 's/^/-- stderr: /' "$work/app.err" >&2
+      fail "no window titled '$1'"
+    fi
     sleep 0.05
   done
   [ -n "$id" ] || fail "no window titled '$1'"
@@ -313,6 +319,39 @@ case_not_a_picture() {
   mkdir -p "$work/text"
   echo "this is not a picture" >"$work/text/JellyFish.jpg"
   demo_without_picture "$work/text"
+}
+
+# No X server: one line saying so and the status of a dialog that could not be created, instead of
+# running on SDL's invisible fallback driver.
+case_no_display() {
+  local status=0
+  (cd "$work" && exec env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$ONDAVEL") >"$work/app.out" \
+    2>"$work/app.err" || status=$?
+  [ "$status" = 255 ] || fail "without a display it ended with $status, expected 255"
+  grep -q '^ondavel: needs a display, and DISPLAY is not set$' "$work/app.err" ||
+    fail "no line about the display: $(cat "$work/app.err")"
+  # A display number far above those that -displayfd hands out, with no server behind it.
+  local n=6000
+  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+  status=0
+  (cd "$work" && exec env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=":$n" "$ONDAVEL") >"$work/app.out" \
+    2>"$work/app.err" || status=$?
+  [ "$status" = 255 ] || fail "with no server at :$n it ended with $status, expected 255"
+  grep -qx "ondavel: needs a display, and could not open DISPLAY=:$n" "$work/app.err" ||
+    fail "no line naming DISPLAY=:$n: $(cat "$work/app.err")"
+}
+
+# The X server goes away under the running program: it ends at once, saying so, with a status that no
+# dialog result gives.
+case_lost_display() {
+  start_x
+  start_app "$bin_dir"
+  wait_window '^Ondavel$' >/dev/null
+  kill "$xvfb_pid"
+  xvfb_pid=""
+  expect_exit 74 "losing the display"
+  [ "$(grep -c . "$work/app.err")" = 1 ] && grep -q "^ondavel: lost the connection to the display" "$work/app.err" ||
+    fail "expected one line about the lost display: $(cat "$work/app.err")"
 }
 
 # Not a test: the README's picture of both dialogs (the demo dialog moved aside, since it opens centred

@@ -1,11 +1,14 @@
 // Window DCs draw into the top-level window's framebuffer; painting order, erasing and what reaches
 // the screen.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "support/scratch_dir.h"
 #include "gdi/Internal.h"
@@ -165,28 +168,100 @@ std::uint32_t BmpPixel(const std::filesystem::path& file, int x, int y) {
     return at + 3 <= bytes.size() ? (p[2] << 16 | p[1] << 8 | p[0]) : 0xDEADBEEF;
 }
 
-TEST_F(Painting, DrawingReachesTheScreenBeforeTheThreadWaits) {
+// Saves each screen update of the dummy video driver in a scratch directory, for a test's length.
+class SavedFrames {
+public:
+    SavedFrames() : m_here(m_dir.Path()) { setenv("SDL_VIDEO_DUMMY_SAVE_FRAMES", "1", 1); }
+    ~SavedFrames() { unsetenv("SDL_VIDEO_DUMMY_SAVE_FRAMES"); }
+    // Oldest first: the driver numbers its files.
+    std::vector<std::filesystem::path> List() const {
+        std::vector<std::filesystem::path> frames(std::filesystem::directory_iterator(m_dir.Path()), {});
+        std::sort(frames.begin(), frames.end());
+        return frames;
+    }
+
+private:
+    const testing_support::ScratchDir m_dir;
+    testing_support::InDirectory m_here;
+};
+
+bool SavesFrames() {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
-    if (!driver || std::string(driver) != "dummy")
+    return driver && std::string(driver) == "dummy";
+}
+
+TEST_F(Painting, DrawingReachesTheScreenWhenTheWindowDcIsReleased) {
+    if (!SavesFrames())
         GTEST_SKIP() << "needs the dummy video driver, which saves its frames";
     HWND top = Keep(Painted(nullptr, 0, 0, 40, 30));
     Drain();
-    const testing_support::ScratchDir scratch;
-    const std::filesystem::path& dir = scratch.Path();
-    testing_support::InDirectory here(dir);
-    setenv("SDL_VIDEO_DUMMY_SAVE_FRAMES", "1", 1); // the dummy driver saves each screen update
+    const SavedFrames saved;
 
     Fill(top, RECT{5, 5, 10, 10}, RGB(255, 0, 0));
-    const std::size_t before = std::distance(std::filesystem::directory_iterator(dir), {});
-    EXPECT_EQ(before, 0u) << "drawing alone does not update the screen";
-    MSG m;
-    EXPECT_FALSE(PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)); // nothing left: changes go out
-    std::vector<std::filesystem::path> frames(std::filesystem::directory_iterator(dir), {});
-
-    unsetenv("SDL_VIDEO_DUMMY_SAVE_FRAMES");
+    std::vector<std::filesystem::path> frames = saved.List();
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(BmpPixel(frames[0], 7, 7), 0xFF0000u);
     EXPECT_EQ(BmpPixel(frames[0], 20, 20), kBlue);
+    MSG m;
+    EXPECT_FALSE(PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(saved.List().size(), 1u) << "nothing changed since";
+}
+
+using SlowSteps = FakeClockTest;
+
+// A step that takes longer than its timer's period leaves the timer due whenever the queue is asked:
+// each step's frame must reach the screen all the same, and input must still come before the next step.
+// Drawing through a DC released in the step, or through one kept across steps (the end of the
+// message then puts it on screen).
+TEST_F(SlowSteps, EveryStepReachesTheScreenAndInputComesFirst) {
+    if (!SavesFrames())
+        GTEST_SKIP() << "needs the dummy video driver, which saves its frames";
+    for (const bool keepDc : {false, true}) {
+        SCOPED_TRACE(keepDc ? "DC kept across steps" : "DC released in each step");
+        HWND top = Keep(Painted(nullptr, 0, 0, 40, 30));
+        Drain();
+        const SavedFrames saved;
+        HDC kept = keepDc ? GetDC(top) : nullptr;
+        int step = 0;
+        Recorder::hook = [&](HWND h, UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
+            if (msg != WM_TIMER)
+                return std::nullopt;
+            ++step;
+            HDC dc = kept ? kept : GetDC(h);
+            const RECT all{0, 0, 40, 30};
+            HBRUSH b = CreateSolidBrush(RGB(step * 20, 0, 0));
+            FillRect(dc, &all, b);
+            DeleteObject(b);
+            if (!kept)
+                ReleaseDC(h, dc);
+            win32::detail::AdvanceFakeClock(60); // slower than the 40 ms period
+            return 0;
+        };
+        SetTimer(top, 1, 40, nullptr);
+        MSG m;
+        for (int i = 1; i <= 4; ++i) {
+            if (i == 3) {
+                ASSERT_TRUE(win32::test::InjectKey(top, VK_ESCAPE, true));
+            }
+            ASSERT_GT(GetMessageW(&m, nullptr, 0, 0), 0);
+            if (i == 3) {
+                EXPECT_EQ(m.message, UINT{WM_KEYDOWN}) << "the key waited behind a due timer";
+                DispatchMessageW(&m);
+                ASSERT_GT(GetMessageW(&m, nullptr, 0, 0), 0);
+            }
+            ASSERT_EQ(m.message, UINT{WM_TIMER});
+            DispatchMessageW(&m);
+            const std::vector<std::filesystem::path> frames = saved.List();
+            ASSERT_EQ(frames.size(), static_cast<std::size_t>(step)) << "a frame per step";
+            EXPECT_EQ(BmpPixel(frames.back(), 20, 15), static_cast<std::uint32_t>(step * 20) << 16);
+        }
+        Recorder::hook = nullptr;
+        KillTimer(top, 1);
+        if (kept)
+            ReleaseDC(top, kept);
+        DestroyWindow(top);
+        Drain();
+    }
 }
 
 } // namespace

@@ -156,6 +156,12 @@ void FillDCRect(const DrawTarget& target, const RECT& rc, std::uint32_t word) {
     NoteDrawn(target, s);
 }
 
+void CountGdiHandles(LiveHandles& counts) {
+    counts.dcs = T().dcs.LiveCount();
+    counts.bitmaps = T().bitmaps.LiveCount();
+    counts.brushes = T().brushes.LiveCount();
+}
+
 } // namespace win32::detail
 
 using namespace win32::detail;

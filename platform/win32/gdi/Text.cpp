@@ -148,6 +148,10 @@ backend::FontFace* FaceOfDC(HDC hdc) {
     return f ? f->face : nullptr;
 }
 
+void CountFontHandles(LiveHandles& counts) {
+    counts.fonts = Fonts().fonts.LiveCount();
+}
+
 } // namespace win32::detail
 
 using namespace win32::detail;

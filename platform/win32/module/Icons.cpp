@@ -232,6 +232,10 @@ bool GetIconImage(HICON icon, IconImage& image) {
     return true;
 }
 
+void CountIconHandles(LiveHandles& counts) {
+    counts.icons = T().icons.LiveCount();
+}
+
 } // namespace win32::detail
 
 using namespace win32::detail;

@@ -1,6 +1,8 @@
 // The thread's one message queue. GetMessageW/PeekMessageW serve, in this order: posted messages, the
 // quit request, input (SDL events are turned into messages only now), WM_PAINT, WM_TIMER. When nothing
-// is left, changes reach the screen and the thread waits for input or the next due timer.
+// is left the thread waits for input or the next due timer. What a message drew reaches the screen
+// when its dispatch ends, so a timer that is always due (a step slower than its period) cannot keep
+// frames off the screen.
 #include <climits>
 #include <deque>
 
@@ -215,11 +217,14 @@ LRESULT WINAPI DispatchMessageW(const MSG* lpMsg) {
     if (lpMsg->message == WM_TIMER && lpMsg->lParam) {
         auto proc = reinterpret_cast<TIMERPROC>(lpMsg->lParam);
         proc(lpMsg->hwnd, WM_TIMER, lpMsg->wParam, GetTickCount());
+        PresentChangedSurfaces();
         return 0;
     }
     if (!lpMsg->hwnd)
         return 0;
-    return SendMessageW(lpMsg->hwnd, lpMsg->message, lpMsg->wParam, lpMsg->lParam);
+    const LRESULT result = SendMessageW(lpMsg->hwnd, lpMsg->message, lpMsg->wParam, lpMsg->lParam);
+    PresentChangedSurfaces();
+    return result;
 }
 
 // Key-downs that make a character post it, as TranslateMessage does (a US keyboard layout).

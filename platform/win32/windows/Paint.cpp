@@ -150,9 +150,13 @@ HDC WINAPI GetDC(HWND hWnd) {
     return CreateWindowDC(hWnd);
 }
 
+// What a window DC drew reaches the screen here, as a window DC's drawing does on Windows.
 int WINAPI ReleaseDC(HWND, HDC hDC) {
-    if (WindowOfDC(hDC))
-        return DeleteWindowDC(hDC) ? 1 : 0;
+    if (WindowOfDC(hDC)) {
+        const BOOL deleted = DeleteWindowDC(hDC);
+        PresentChangedSurfaces();
+        return deleted ? 1 : 0;
+    }
     if (ScreenDCs().erase(hDC))
         return DeleteDC(hDC) ? 1 : 0;
     return 0;

@@ -1,6 +1,7 @@
 // Where a window DC draws: its top-level window's framebuffer (the SDL window surface) at the window's
 // client origin, clipped to its client area and its ancestors'. Changed rectangles are gathered per
-// screen window and pushed to the screen before the thread waits.
+// screen window and pushed to the screen when a window DC is released, when a dispatched message ends
+// and before the thread waits.
 #include <algorithm>
 
 #include "backend/Screen.h"

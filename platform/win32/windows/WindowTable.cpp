@@ -62,4 +62,13 @@ HWND TopLevelOfScreen(std::uint32_t screen) {
     return nullptr;
 }
 
+LiveHandles CountLiveHandles() {
+    LiveHandles counts;
+    counts.windows = U().windows.LiveCount();
+    CountGdiHandles(counts);
+    CountFontHandles(counts);
+    CountIconHandles(counts);
+    return counts;
+}
+
 } // namespace win32::detail
