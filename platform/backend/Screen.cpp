@@ -30,6 +30,10 @@ void SetHints() {
     // window's toplevel, so the compositor gives the focus back to no one, and its next configure of that
     // toplevel calls into the freed window. Frames then come from compositors that draw them.
     SDL_SetHint(SDL_HINT_VIDEO_WAYLAND_ALLOW_LIBDECOR, "0");
+    // Without XDG_RUNTIME_DIR no Wayland connection can be made, and libwayland says so on stderr
+    // before SDL moves on: there only X11 is worth trying, unless a driver is asked for by name.
+    if (!std::getenv("XDG_RUNTIME_DIR") && !std::getenv("SDL_VIDEODRIVER"))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
 }
 
 // The window surface is written by the CPU. Where the driver has a framebuffer of its own (XShm on X11,

@@ -328,8 +328,9 @@ case_no_display() {
   (cd "$work" && exec env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$ONDAVEL") >"$work/app.out" \
     2>"$work/app.err" || status=$?
   [ "$status" = 255 ] || fail "without a display it ended with $status, expected 255"
-  grep -q '^ondavel: needs a display, and DISPLAY is not set$' "$work/app.err" ||
-    fail "no line about the display: $(cat "$work/app.err")"
+  # One line; SDL's reason may follow in brackets when it refused rather than fell back.
+  [ "$(grep -c . "$work/app.err")" = 1 ] && grep -q '^ondavel: needs a display, and DISPLAY is not set\( (SDL: .*)\)\?$' "$work/app.err" ||
+    fail "expected one line about the display: $(cat "$work/app.err")"
   # A display number far above those that -displayfd hands out, with no server behind it.
   local n=6000
   while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
@@ -337,8 +338,8 @@ case_no_display() {
   (cd "$work" && exec env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=":$n" "$ONDAVEL") >"$work/app.out" \
     2>"$work/app.err" || status=$?
   [ "$status" = 255 ] || fail "with no server at :$n it ended with $status, expected 255"
-  grep -qx "ondavel: needs a display, and could not open DISPLAY=:$n" "$work/app.err" ||
-    fail "no line naming DISPLAY=:$n: $(cat "$work/app.err")"
+  [ "$(grep -c . "$work/app.err")" = 1 ] && grep -q "^ondavel: needs a display, and could not open DISPLAY=:$n\( (SDL: .*)\)\?\$" "$work/app.err" ||
+    fail "expected one line naming DISPLAY=:$n: $(cat "$work/app.err")"
 }
 
 # The X server goes away under the running program: it ends at once, saying so, with a status that no
