@@ -329,7 +329,7 @@ LRESULT WINAPI DefDlgProcW(HWND hDlg, UINT Msg, WPARAM wParam, LPARAM lParam) {
     if (proc) {
         const INT_PTR handled = proc(hDlg, Msg, wParam, lParam);
         if (handled) {
-            if (win32::DialogProcReturnsAnswer(Msg))
+            if (DialogProcReturnsAnswer(Msg))
                 return handled;
             return IsWindow(hDlg) ? GetWindowLongPtrW(hDlg, DWLP_MSGRESULT) : 0;
         }

@@ -13,6 +13,21 @@ namespace win32::detail {
 
 struct DialogTemplate;
 
+// The messages a dialog procedure answers with its return value; for all others the answer is in
+// DWLP_MSGRESULT and the return value only says whether the message was handled.
+constexpr bool DialogProcReturnsAnswer(UINT msg) {
+    switch (msg) {
+    case WM_INITDIALOG:
+    case 0x002E: // WM_VKEYTOITEM
+    case 0x002F: // WM_CHARTOITEM
+    case 0x0037: // WM_QUERYDRAGICON
+    case 0x0039: // WM_COMPAREITEM
+        return true;
+    default: // the WM_CTLCOLOR* family, WM_CTLCOLORMSGBOX to WM_CTLCOLORSTATIC
+        return msg >= 0x0132 && msg <= WM_CTLCOLORSTATIC;
+    }
+}
+
 // Horizontal and vertical base units: pixels = DLU x cx / 4, DLU x cy / 8.
 struct BaseUnits {
     int cx = 0, cy = 0;

@@ -77,20 +77,3 @@ HWND WINAPI GetNextDlgTabItem(HWND hDlg, HWND hCtl, BOOL bPrevious);
 BOOL WINAPI MapDialogRect(HWND hDlg, LPRECT lpRect);
 LONG WINAPI GetDialogBaseUnits();
 int WINAPI MessageBoxW(HWND hWnd, LPCWSTR lpText, LPCWSTR lpCaption, UINT uType);
-
-namespace win32 {
-// The messages a dialog procedure answers with its return value; for all others the answer is in
-// DWLP_MSGRESULT and the return value only says whether the message was handled.
-constexpr bool DialogProcReturnsAnswer(UINT msg) {
-    switch (msg) {
-    case WM_INITDIALOG:
-    case 0x002E: // WM_VKEYTOITEM
-    case 0x002F: // WM_CHARTOITEM
-    case 0x0037: // WM_QUERYDRAGICON
-    case 0x0039: // WM_COMPAREITEM
-        return true;
-    default: // the WM_CTLCOLOR* family, WM_CTLCOLORMSGBOX to WM_CTLCOLORSTATIC
-        return msg >= 0x0132 && msg <= WM_CTLCOLORSTATIC;
-    }
-}
-} // namespace win32
