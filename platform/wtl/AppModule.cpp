@@ -4,9 +4,9 @@
 #include <atomic>
 #include <new>
 
-namespace {
-std::atomic<bool> g_failNextAllocation{false};
-} // namespace
+namespace wtl::detail {
+std::atomic<bool> g_failNextModuleAllocation{false}; // set by the tests' hook
+} // namespace wtl::detail
 
 DWORD CAppModule::CurrentThreadId() {
     static std::atomic<DWORD> s_next{1};
@@ -14,15 +14,11 @@ DWORD CAppModule::CurrentThreadId() {
     return t_id;
 }
 
-void CAppModule::FailNextAllocation() {
-    g_failNextAllocation = true;
-}
-
 HRESULT CAppModule::Init(const void*, HINSTANCE hInstance, const void*) {
     Term();
     m_hInst = hInstance;
     m_dwMainThreadID = CurrentThreadId();
-    if (g_failNextAllocation.exchange(false))
+    if (wtl::detail::g_failNextModuleAllocation.exchange(false))
         return E_OUTOFMEMORY;
     m_pMsgLoopMap = new (std::nothrow) std::map<DWORD, void*>;
     return m_pMsgLoopMap ? S_OK : E_OUTOFMEMORY;

@@ -6,7 +6,7 @@
 
 #include "atl/Dialog.h"
 #include "host/WaterEffectCtl.h"
-#include "testing/BindingFailure.h"
+#include "testing/AllocationFailures.h"
 #include "dialog_test_support.h"
 #include "host_test_support.h"
 

@@ -3,6 +3,7 @@
 
 #include <thread>
 
+#include "testing/AllocationFailures.h"
 #include "wtl/AppModule.h"
 
 namespace {
@@ -29,7 +30,7 @@ TEST(CAppModule, InitRecordsCallingThreadAndCreatesEmptyLoopTable) {
 
 TEST(CAppModule, FailedTableAllocationIsReportedAndLeavesModuleUsable) {
     CAppModule module;
-    CAppModule::FailNextAllocation();
+    wtl::detail::FailNextModuleAllocation();
     EXPECT_EQ(module.Init(nullptr, nullptr), E_OUTOFMEMORY);
     EXPECT_FALSE(module.HasMessageLoopTable());
     EXPECT_EQ(module.GetMainThreadID(), CAppModule::CurrentThreadId());
