@@ -103,7 +103,12 @@ wait_for() {
   fail "no $what"
 }
 width_is() { [ "${box%%x*}" -ge "$1" ] && [ "${box%%x*}" -le "$2" ]; }
-main_shown() { box=$(face_box "$shot"); [ -n "$box" ] && width_is 550 560; }
+# The dialogs' widths follow the dialog font's horizontal base unit (Tahoma from fonts-wine, else
+# DejaVu Sans): 317 and 486 dialog units; the message box is sized by its text, about 53 units of it.
+read -r base_x _ < <(SDL_VIDEODRIVER=dummy "$source_dir/build/bin/dialog_units")
+dlu() { echo $((($1 * base_x + 2) / 4)); }
+main_w=$(dlu 317) demo_w=$(dlu 486)
+main_shown() { box=$(face_box "$shot"); [ -n "$box" ] && width_is $((main_w - 5)) $((main_w + 5)); }
 picture_shown() { [ "$(picture_pixels "$shot")" -gt 150000 ]; }
 picture_gone() { [ "$(picture_pixels "$shot")" -lt 20000 ]; }
 box_shown() { box=$(face_box "$shot" "$main"); [ -n "$box" ] && width_is "$1" "$2"; }
@@ -143,11 +148,11 @@ start_app "$work/empty"
 wait_for "main dialog" main_shown
 main=$box
 open_demo
-wait_for "message box" box_shown 360 400
+wait_for "message box" box_shown $((50 * base_x)) $((57 * base_x))
 echo "message box's client area: $box"
 cp "$shot" "$shots/wayland_message_box.png"
 xdotool key Return
-wait_for "bare demo dialog" box_shown 845 860
+wait_for "bare demo dialog" box_shown $((demo_w - 6)) $((demo_w + 6))
 echo "demo dialog's client area: $box"
 cp "$shot" "$shots/wayland_bare_demo.png"
 xdotool key Escape
