@@ -44,6 +44,13 @@ __m128i SpreadBytes(__m128i v) {
     return _mm_unpacklo_epi16(pairs, pairs);
 }
 
+template <bool Streamed> void Store(__m128i* o, __m128i v) {
+    if constexpr (Streamed)
+        _mm_stream_si128(o, v);
+    else
+        _mm_storeu_si128(o, v);
+}
+
 // A pixel's shading is one amount added to its three channels and one taken away, each saturating at
 // the channel's ends: the slope clamped to +-255, as a darkening when positive, else a lightening.
 template <bool Streamed>
@@ -65,6 +72,15 @@ void RefractRowPortable(const std::uint32_t* h, const std::uint32_t* src, std::u
         const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i));
         const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i + 1));
         const __m128i below = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i + w));
+        auto* o = reinterpret_cast<__m128i*>(out + i);
+        // Level water, each cell equal to its right and lower neighbours, neither displaces nor shades:
+        // the four pixels are the source's own, which lie inside as the interior does.
+        const __m128i level = _mm_and_si128(_mm_cmpeq_epi32(here, next), _mm_cmpeq_epi32(here, below));
+        if (_mm_movemask_epi8(level) == 0xFFFF) {
+            Store<Streamed>(
+                o, _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)), colour));
+            continue;
+        }
         const __m128i dx = _mm_sub_epi32(here, next), dy = _mm_sub_epi32(here, below);
         const __m128i displacement =
             _mm_add_epi32(MultiplyLow(_mm_srai_epi32(dy, 3), width), _mm_srai_epi32(dx, 3));
@@ -91,14 +107,10 @@ void RefractRowPortable(const std::uint32_t* h, const std::uint32_t* src, std::u
         const __m128i lit = _mm_adds_epu8(sample, SpreadBytes(_mm_packus_epi16(lighten, lighten)));
         __m128i result =
             _mm_and_si128(_mm_subs_epu8(lit, SpreadBytes(_mm_packus_epi16(darken, darken))), colour);
-        auto* o = reinterpret_cast<__m128i*>(out + i);
         if (!whole)
             result =
                 _mm_or_si128(_mm_and_si128(inside, result), _mm_andnot_si128(inside, _mm_loadu_si128(o)));
-        if constexpr (Streamed)
-            _mm_stream_si128(o, result);
-        else
-            _mm_storeu_si128(o, result);
+        Store<Streamed>(o, result);
     }
     for (; k < count; ++k)
         RefractPixel(h, src, out, i0 + static_cast<std::uint32_t>(k), w, n);

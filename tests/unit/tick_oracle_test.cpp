@@ -243,6 +243,46 @@ TEST(TickOracle, EvenSlopesAtTheEndsOfTheFieldMatchThePlainModel) {
                         }
 }
 
+// Water that is level in places, at rest or raised or lowered as a whole, beside runs of any slope:
+// level vectors take a shortcut, which must hold only where a cell equals both its right and its
+// lower neighbour, and which must still clear the source's top byte.
+TEST(TickOracle, LevelPatchesMatchThePlainModel) {
+    std::vector<std::pair<const char*, const water::RowKernels*>> builds{
+        {"portable", &water::PortableKernels()}};
+    if (water::WideKernels())
+        builds.emplace_back("wide", water::WideKernels());
+    unsigned seed = 9000;
+    for (const auto& [name, kernels] : builds)
+        for (Rig::Way way : {Rig::Way::Passes, Rig::Way::SweepCached, Rig::Way::SweepStreamed})
+            for (const Size& size : {Size{19, 7}, Size{40, 12}, Size{67, 9}})
+                for (Heights kind : {Heights::Small, Heights::Extreme}) {
+                    SCOPED_TRACE(testing::Message()
+                                 << name << ", " << size.w << " x " << size.h << ", heights " << int(kind));
+                    Rig rig(size.w, size.h, kind, seed++);
+                    // Runs of 1 to 20 columns over two rows, each level at one height (often 0) or
+                    // left as it is.
+                    for (int y = 0; y < size.h; y += 2)
+                        for (int x = 0; x < size.w;) {
+                            const int run = 1 + static_cast<int>(rig.random() % 20);
+                            const int pick = static_cast<int>(rig.random() % 3);
+                            const std::int32_t level = pick == 0 ? 0 : rig.Height();
+                            for (int r = y; r < std::min(size.h, y + 2) && pick < 2; ++r)
+                                for (int c = x; c < std::min(size.w, x + run); ++c)
+                                    rig.pond.water.m_pHeight0[r * size.w + c] = rig.model.h0[r * size.w + c] =
+                                        level;
+                            x += run;
+                        }
+                    for (int page : {0, 1, 0}) {
+                        rig.TickWith(*kernels, way, page, 2);
+                        rig.model.Refract();
+                        rig.model.Propagate(page, 2);
+                        rig.ExpectSame("after a tick");
+                        if (HasFatalFailure())
+                            return;
+                    }
+                }
+}
+
 // A gentle rain like the program's: one drop every 37 ticks and the mouse stirring in between.
 TEST(TickOracle, LongRainMatchesThePlainModel) {
     Rig rig(97, 61, Heights::Small, 77);
