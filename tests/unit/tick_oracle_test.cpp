@@ -12,7 +12,9 @@
 
 namespace {
 
-enum class Heights { Small, Any, Extreme };
+// Faint: the ripples that waves leave behind, slopes of a few units that move a sample a column or a
+// row at most.
+enum class Heights { Faint, Small, Any, Extreme };
 
 struct Rig {
     Pond pond;
@@ -40,6 +42,8 @@ struct Rig {
 
     std::int32_t Height() {
         switch (kind) {
+        case Heights::Faint:
+            return static_cast<std::int32_t>(random() % 9) - 4;
         case Heights::Small:
             return static_cast<std::int32_t>(random() % 4001) - 2000;
         case Heights::Any:
@@ -116,7 +120,7 @@ const Size kSizes[] = {{3, 3},   {4, 3},   {5, 5},   {17, 9}, {33, 4},
 TEST(TickOracle, AdvanceMatchesThePlainModel) {
     unsigned seed = 1;
     for (const Size& size : kSizes)
-        for (Heights kind : {Heights::Small, Heights::Any, Heights::Extreme}) {
+        for (Heights kind : {Heights::Faint, Heights::Small, Heights::Any, Heights::Extreme}) {
             SCOPED_TRACE(testing::Message() << size.w << " x " << size.h << ", heights " << int(kind));
             Rig rig(size.w, size.h, kind, seed++);
             for (int tick = 0; tick < 12; ++tick) {
@@ -189,7 +193,7 @@ TEST(TickOracle, EveryKernelBuildMatchesThePlainModel) {
         for (const auto& [wayName, way] : ways) {
             unsigned seed = 5000;
             for (const Size& size : SweepSizes())
-                for (Heights kind : {Heights::Small, Heights::Any, Heights::Extreme}) {
+                for (Heights kind : {Heights::Faint, Heights::Small, Heights::Any, Heights::Extreme}) {
                     SCOPED_TRACE(testing::Message() << name << ", " << wayName << ", " << size.w << " x "
                                                     << size.h << ", heights " << int(kind));
                     for (bool steep : {false, true}) {
