@@ -31,7 +31,7 @@ struct Scene {
     int width, height;
     double dropsPerTick, owed = 0;
 
-    Scene(int w, int h) : width(w), height(h), dropsPerTick(double(w) * h / (468.0 * 64 * 37)) {
+    Scene(int w, int h, double drops) : width(w), height(h), dropsPerTick(drops) {
         image.Create(w, h, 32);
         for (int y = 0; y < h; ++y) {
             auto* row = reinterpret_cast<std::uint32_t*>(static_cast<unsigned char*>(image.GetBits()) +
@@ -51,6 +51,8 @@ struct Scene {
             water.Splash(static_cast<int>(random() % (width + 1)), static_cast<int>(random() % (height + 1)),
                          5, 800, water.m_nPage);
     }
+    // Drops at the banner's rate per area: water that keeps moving everywhere.
+    Scene(int w, int h) : Scene(w, h, double(w) * h / (468.0 * 64 * 37)) {}
     std::uint32_t* H0() { return reinterpret_cast<std::uint32_t*>(water.m_pHeight0); }
     std::uint32_t* H1() { return reinterpret_cast<std::uint32_t*>(water.m_pHeight1); }
 };
@@ -71,6 +73,25 @@ void SetCounters(benchmark::State& state) {
 void BM_Advance(benchmark::State& state) {
     Scene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     for (auto _ : state) {
+        scene.Rain();
+        scene.water.Advance();
+        benchmark::ClobberMemory();
+    }
+    SetCounters(state);
+}
+
+// The tick as the program meets it: one drop every 1.5 s whatever the size, so most of the water is
+// calm, and 40 ms apart, with other work in between, so its arrays are no longer in the caches. Each
+// tick here starts after a walk over a buffer larger than the last-level cache.
+void BM_AdvanceCold(benchmark::State& state) {
+    Scene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 40.0 / 1500.0);
+    std::vector<std::uint32_t> elsewhere(std::size_t{48} << 20 >> 2);
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (std::size_t k = 0; k < elsewhere.size(); k += 16)
+            elsewhere[k] += 1;
+        benchmark::DoNotOptimize(elsewhere.data());
+        state.ResumeTiming();
         scene.Rain();
         scene.water.Advance();
         benchmark::ClobberMemory();
@@ -212,6 +233,7 @@ void Sizes(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_MemoryBaseline)->Apply(Sizes);
 BENCHMARK(BM_MemoryBaselineStreamed)->Apply(Sizes);
 BENCHMARK(BM_Advance)->Apply(Sizes);
+BENCHMARK(BM_AdvanceCold)->Apply(Sizes)->Iterations(100);
 BENCHMARK(BM_FusedCached)->Apply(Sizes);
 BENCHMARK(BM_FusedStreamed)->Apply(Sizes);
 BENCHMARK(BM_TwoPasses)->Apply(Sizes);

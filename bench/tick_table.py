@@ -15,10 +15,10 @@ run = subprocess.run([binary, "--benchmark_format=json", f"--benchmark_repetitio
 medians = {}
 for b in json.loads(run.stdout)["benchmarks"]:
     if b.get("aggregate_name") == "median":
-        name, width, height = b["run_name"].split("/")
+        name, width, height = b["run_name"].split("/")[:3]
         medians[(name[3:], (int(width), int(height)))] = b["real_time"] / 1000  # ms
 
-columns = ["MemoryBaseline", "MemoryBaselineStreamed", "Advance", "FusedCached", "FusedStreamed", "TwoPasses",
+columns = ["MemoryBaseline", "MemoryBaselineStreamed", "Advance", "AdvanceCold", "FusedCached", "FusedStreamed", "TwoPasses",
            "AdvancePortable", "Straightforward"]
 sizes = sorted(set(size for _, size in medians), key=lambda size: size[0] * size[1])
 print("| picture | " + " | ".join(columns) + " | Advance / best baseline | TwoPasses / best baseline "

@@ -35,6 +35,17 @@ WIDE inline __m256i Sample(const std::uint32_t* src, __m256i at) {
                                    SampleHalf(src, _mm256_extracti128_si256(at, 1)), 1);
 }
 
+WIDE inline __m256i Load(const std::uint32_t* p) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
+template <bool Streamed> WIDE inline void Store(__m256i* o, __m256i v) {
+    if constexpr (Streamed)
+        _mm256_stream_si256(o, v);
+    else
+        _mm256_storeu_si256(o, v);
+}
+
 // As the portable build: the slope clamped to +-255 darkens when positive and lightens when
 // negative, the same amount on the three channels, each saturating at its ends.
 template <bool Streamed>
@@ -57,18 +68,40 @@ WIDE void RefractRowAvx2(const std::uint32_t* h, const std::uint32_t* src, std::
         const __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(h + i));
         const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(h + i + 1));
         const __m256i below = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(h + i + w));
+        auto* o = reinterpret_cast<__m256i*>(out + i);
+        // Level water, each cell equal to its right and lower neighbours, neither displaces nor shades:
+        // the eight pixels are the source's own, which lie inside as the interior does.
+        const __m256i level =
+            _mm256_and_si256(_mm256_cmpeq_epi32(here, next), _mm256_cmpeq_epi32(here, below));
+        if (_mm256_movemask_epi8(level) == -1) {
+            Store<Streamed>(
+                o, _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i)), colour));
+            continue;
+        }
         const __m256i dx = _mm256_sub_epi32(here, next), dy = _mm256_sub_epi32(here, below);
-        const __m256i displacement =
-            _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(dy, 3), width), _mm256_srai_epi32(dx, 3));
+        const __m256i columns = _mm256_srai_epi32(dx, 3), rows = _mm256_srai_epi32(dy, 3);
+        __m256i sample, inside;
+        bool whole;
+        // Faint ripples, as the waves leave behind them, move each sample by at most one column back and
+        // one row up (columns and rows are 0 or -1, all bits set): the four candidates are then vectors
+        // loaded whole, and every sample lies inside once the first pixel is past index w + 1.
+        const __m256i faint = _mm256_and_si256(_mm256_cmpeq_epi32(columns, _mm256_srai_epi32(columns, 31)),
+                                               _mm256_cmpeq_epi32(rows, _mm256_srai_epi32(rows, 31)));
+        const __m256i displacement = _mm256_add_epi32(_mm256_mullo_epi32(rows, width), columns);
         // Where the water is calm the eight pixels share one displacement, and their samples lie side by
         // side: then they are all inside when the first is at 1 or more and the last at n - 1 or less.
         const __m256i firstDisplacement = _mm256_broadcastd_epi32(_mm256_castsi256_si128(displacement));
         const std::uint32_t first = i + static_cast<std::uint32_t>(_mm256_cvtsi256_si32(displacement));
-        __m256i sample, inside;
-        bool whole;
-        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(displacement, firstDisplacement)) == -1 &&
-            first - 1 < n - 8) {
-            sample = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + first));
+        if (_mm256_movemask_epi8(faint) == -1 && i >= w + 2) {
+            const std::uint32_t* above = src + i - w;
+            const __m256i sameRow = _mm256_blendv_epi8(Load(src + i), Load(src + i - 1), columns);
+            const __m256i rowAbove = _mm256_blendv_epi8(Load(above), Load(above - 1), columns);
+            sample = _mm256_blendv_epi8(sameRow, rowAbove, rows);
+            inside = _mm256_cmpeq_epi32(zero, zero);
+            whole = true;
+        } else if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(displacement, firstDisplacement)) == -1 &&
+                   first - 1 < n - 8) {
+            sample = Load(src + first);
             inside = _mm256_cmpeq_epi32(zero, zero);
             whole = true;
         } else {
@@ -85,13 +118,9 @@ WIDE void RefractRowAvx2(const std::uint32_t* h, const std::uint32_t* src, std::
                       lighten = _mm256_max_epi32(_mm256_sub_epi32(zero, t), zero);
         const __m256i lit = _mm256_adds_epu8(sample, _mm256_shuffle_epi8(lighten, spread));
         __m256i result = _mm256_and_si256(_mm256_subs_epu8(lit, _mm256_shuffle_epi8(darken, spread)), colour);
-        auto* o = reinterpret_cast<__m256i*>(out + i);
         if (!whole)
             result = _mm256_blendv_epi8(_mm256_loadu_si256(o), result, inside);
-        if constexpr (Streamed)
-            _mm256_stream_si256(o, result);
-        else
-            _mm256_storeu_si256(o, result);
+        Store<Streamed>(o, result);
     }
     for (; k < count; ++k)
         RefractPixel(h, src, out, i0 + static_cast<std::uint32_t>(k), w, n);

@@ -44,6 +44,22 @@ __m128i SpreadBytes(__m128i v) {
     return _mm_unpacklo_epi16(pairs, pairs);
 }
 
+__m128i Load(const std::uint32_t* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+
+// Each lane of `yes` where `mask` is all ones, of `no` where it is 0.
+__m128i Select(__m128i mask, __m128i yes, __m128i no) {
+    return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
+}
+
+template <bool Streamed> void Store(__m128i* o, __m128i v) {
+    if constexpr (Streamed)
+        _mm_stream_si128(o, v);
+    else
+        _mm_storeu_si128(o, v);
+}
+
 // A pixel's shading is one amount added to its three channels and one taken away, each saturating at
 // the channel's ends: the slope clamped to +-255, as a darkening when positive, else a lightening.
 template <bool Streamed>
@@ -65,17 +81,39 @@ void RefractRowPortable(const std::uint32_t* h, const std::uint32_t* src, std::u
         const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i));
         const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i + 1));
         const __m128i below = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i + w));
+        auto* o = reinterpret_cast<__m128i*>(out + i);
+        // Level water, each cell equal to its right and lower neighbours, neither displaces nor shades:
+        // the four pixels are the source's own, which lie inside as the interior does.
+        const __m128i level = _mm_and_si128(_mm_cmpeq_epi32(here, next), _mm_cmpeq_epi32(here, below));
+        if (_mm_movemask_epi8(level) == 0xFFFF) {
+            Store<Streamed>(
+                o, _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)), colour));
+            continue;
+        }
         const __m128i dx = _mm_sub_epi32(here, next), dy = _mm_sub_epi32(here, below);
-        const __m128i displacement =
-            _mm_add_epi32(MultiplyLow(_mm_srai_epi32(dy, 3), width), _mm_srai_epi32(dx, 3));
+        const __m128i columns = _mm_srai_epi32(dx, 3), rows = _mm_srai_epi32(dy, 3);
+        __m128i sample, inside;
+        bool whole;
+        // Faint ripples, as the waves leave behind them, move each sample by at most one column back and
+        // one row up (columns and rows are 0 or -1, all bits set): the four candidates are then vectors
+        // loaded whole, and every sample lies inside once the first pixel is past index w + 1.
+        const __m128i faint = _mm_and_si128(_mm_cmpeq_epi32(columns, _mm_srai_epi32(columns, 31)),
+                                            _mm_cmpeq_epi32(rows, _mm_srai_epi32(rows, 31)));
+        const __m128i displacement = _mm_add_epi32(MultiplyLow(rows, width), columns);
         // Where the water is calm the four pixels share one displacement, and their samples lie side by
         // side: then they are all inside when the first is at 1 or more and the last at n - 1 or less.
         const std::uint32_t first = i + static_cast<std::uint32_t>(_mm_cvtsi128_si32(displacement));
-        __m128i sample, inside;
-        bool whole;
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(displacement, _mm_shuffle_epi32(displacement, 0))) == 0xFFFF &&
-            first - 1 < n - 4) {
-            sample = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + first));
+        if (_mm_movemask_epi8(faint) == 0xFFFF && i >= w + 2) {
+            const std::uint32_t* above = src + i - w;
+            const __m128i sameRow = Select(columns, Load(src + i - 1), Load(src + i));
+            const __m128i rowAbove = Select(columns, Load(above - 1), Load(above));
+            sample = Select(rows, rowAbove, sameRow);
+            inside = _mm_cmpeq_epi32(zero, zero);
+            whole = true;
+        } else if (_mm_movemask_epi8(_mm_cmpeq_epi32(displacement, _mm_shuffle_epi32(displacement, 0))) ==
+                       0xFFFF &&
+                   first - 1 < n - 4) {
+            sample = Load(src + first);
             inside = _mm_cmpeq_epi32(zero, zero);
             whole = true;
         } else {
@@ -91,14 +129,10 @@ void RefractRowPortable(const std::uint32_t* h, const std::uint32_t* src, std::u
         const __m128i lit = _mm_adds_epu8(sample, SpreadBytes(_mm_packus_epi16(lighten, lighten)));
         __m128i result =
             _mm_and_si128(_mm_subs_epu8(lit, SpreadBytes(_mm_packus_epi16(darken, darken))), colour);
-        auto* o = reinterpret_cast<__m128i*>(out + i);
         if (!whole)
             result =
                 _mm_or_si128(_mm_and_si128(inside, result), _mm_andnot_si128(inside, _mm_loadu_si128(o)));
-        if constexpr (Streamed)
-            _mm_stream_si128(o, result);
-        else
-            _mm_storeu_si128(o, result);
+        Store<Streamed>(o, result);
     }
     for (; k < count; ++k)
         RefractPixel(h, src, out, i0 + static_cast<std::uint32_t>(k), w, n);

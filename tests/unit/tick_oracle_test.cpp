@@ -12,7 +12,9 @@
 
 namespace {
 
-enum class Heights { Small, Any, Extreme };
+// Faint: the ripples that waves leave behind, slopes of a few units that move a sample a column or a
+// row at most.
+enum class Heights { Faint, Small, Any, Extreme };
 
 struct Rig {
     Pond pond;
@@ -40,6 +42,8 @@ struct Rig {
 
     std::int32_t Height() {
         switch (kind) {
+        case Heights::Faint:
+            return static_cast<std::int32_t>(random() % 9) - 4;
         case Heights::Small:
             return static_cast<std::int32_t>(random() % 4001) - 2000;
         case Heights::Any:
@@ -116,7 +120,7 @@ const Size kSizes[] = {{3, 3},   {4, 3},   {5, 5},   {17, 9}, {33, 4},
 TEST(TickOracle, AdvanceMatchesThePlainModel) {
     unsigned seed = 1;
     for (const Size& size : kSizes)
-        for (Heights kind : {Heights::Small, Heights::Any, Heights::Extreme}) {
+        for (Heights kind : {Heights::Faint, Heights::Small, Heights::Any, Heights::Extreme}) {
             SCOPED_TRACE(testing::Message() << size.w << " x " << size.h << ", heights " << int(kind));
             Rig rig(size.w, size.h, kind, seed++);
             for (int tick = 0; tick < 12; ++tick) {
@@ -189,7 +193,7 @@ TEST(TickOracle, EveryKernelBuildMatchesThePlainModel) {
         for (const auto& [wayName, way] : ways) {
             unsigned seed = 5000;
             for (const Size& size : SweepSizes())
-                for (Heights kind : {Heights::Small, Heights::Any, Heights::Extreme}) {
+                for (Heights kind : {Heights::Faint, Heights::Small, Heights::Any, Heights::Extreme}) {
                     SCOPED_TRACE(testing::Message() << name << ", " << wayName << ", " << size.w << " x "
                                                     << size.h << ", heights " << int(kind));
                     for (bool steep : {false, true}) {
@@ -241,6 +245,46 @@ TEST(TickOracle, EvenSlopesAtTheEndsOfTheFieldMatchThePlainModel) {
                             if (HasFatalFailure())
                                 return;
                         }
+}
+
+// Water that is level in places, at rest or raised or lowered as a whole, beside runs of any slope:
+// level vectors take a shortcut, which must hold only where a cell equals both its right and its
+// lower neighbour, and which must still clear the source's top byte.
+TEST(TickOracle, LevelPatchesMatchThePlainModel) {
+    std::vector<std::pair<const char*, const water::RowKernels*>> builds{
+        {"portable", &water::PortableKernels()}};
+    if (water::WideKernels())
+        builds.emplace_back("wide", water::WideKernels());
+    unsigned seed = 9000;
+    for (const auto& [name, kernels] : builds)
+        for (Rig::Way way : {Rig::Way::Passes, Rig::Way::SweepCached, Rig::Way::SweepStreamed})
+            for (const Size& size : {Size{19, 7}, Size{40, 12}, Size{67, 9}})
+                for (Heights kind : {Heights::Small, Heights::Extreme}) {
+                    SCOPED_TRACE(testing::Message()
+                                 << name << ", " << size.w << " x " << size.h << ", heights " << int(kind));
+                    Rig rig(size.w, size.h, kind, seed++);
+                    // Runs of 1 to 20 columns over two rows, each level at one height (often 0) or
+                    // left as it is.
+                    for (int y = 0; y < size.h; y += 2)
+                        for (int x = 0; x < size.w;) {
+                            const int run = 1 + static_cast<int>(rig.random() % 20);
+                            const int pick = static_cast<int>(rig.random() % 3);
+                            const std::int32_t level = pick == 0 ? 0 : rig.Height();
+                            for (int r = y; r < std::min(size.h, y + 2) && pick < 2; ++r)
+                                for (int c = x; c < std::min(size.w, x + run); ++c)
+                                    rig.pond.water.m_pHeight0[r * size.w + c] = rig.model.h0[r * size.w + c] =
+                                        level;
+                            x += run;
+                        }
+                    for (int page : {0, 1, 0}) {
+                        rig.TickWith(*kernels, way, page, 2);
+                        rig.model.Refract();
+                        rig.model.Propagate(page, 2);
+                        rig.ExpectSame("after a tick");
+                        if (HasFatalFailure())
+                            return;
+                    }
+                }
 }
 
 // A gentle rain like the program's: one drop every 37 ticks and the mouse stirring in between.
