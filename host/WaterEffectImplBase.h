@@ -46,11 +46,11 @@ public:
         } catch (const std::bad_alloc&) {
             built = false;
         }
-        if (!built)
-            DropSurface();
         ::ReleaseDC(hWnd, hDC);
-        if (!built)
+        if (!built) {
+            DropSurface();
             return false;
+        }
         ::SetRect(&m_rcEffect, origin.x, origin.y, origin.x + image.GetWidth(), origin.y + image.GetHeight());
         ::SetTimer(hWnd, TIMER_STEP, kStepPeriod, nullptr);
         ::SetTimer(hWnd, TIMER_RAIN, kRainPeriod, nullptr);

@@ -220,8 +220,7 @@ FontFace* OpenFont(const FontRequest& request) {
     FontCache& cache = Cache();
     if (!TTF_WasInit() && TTF_Init() != 0)
         return nullptr;
-    static const bool wineFacesAdded = (AddWineFaces(), true);
-    (void)wineFacesAdded;
+    [[maybe_unused]] static const bool wineFacesAdded = (AddWineFaces(), true);
     const Located& where = LocateCached(request);
     const int pixels = std::max(1, request.pixelHeight);
     const int em = request.cellHeight ? EmForCell(where, pixels) : pixels;
