@@ -1,7 +1,8 @@
 // One tick of the effect at the banner's size and at common screen sizes, in time per pixel: the fused
 // sweep (as Advance runs it, and with each kind of output store), the same kernels in two passes, the
-// portable build, the straightforward tick the tests hold it to, and beside them a loop that only moves
-// the bytes a tick has to move: the floor a tick can approach.
+// portable build, the straightforward tick the tests hold it to, and beside them loops that only move
+// the bytes a tick has to move: all of them where the water moves everywhere, the two maps where it
+// is at rest.
 #include <benchmark/benchmark.h>
 
 #include <immintrin.h>
@@ -21,8 +22,8 @@
 
 namespace {
 
-// A picture under water that keeps moving: drops at the banner's rate per area (one per 37 ticks on
-// 468 x 64 pixels), each tick, so the field looks the same however many ticks are timed.
+// A picture under rain: drops at a given rate each tick, so the field looks the same however many
+// ticks are timed.
 struct Scene {
     CImage image;
     CRenderer renderer;
@@ -51,27 +52,40 @@ struct Scene {
             water.Splash(static_cast<int>(random() % (width + 1)), static_cast<int>(random() % (height + 1)),
                          5, 800, water.m_nPage);
     }
-    // Drops at the banner's rate per area: water that keeps moving everywhere.
-    Scene(int w, int h) : Scene(w, h, double(w) * h / (468.0 * 64 * 37)) {}
+    // Drops at the banner's rate per area (one per 37 ticks on 468 x 64 pixels), times `storm`. At the
+    // banner's rate about one stretch of the sweep in eight moves at any tick; 30 times that leaves
+    // hardly any at rest.
+    Scene(int w, int h, int storm = 1) : Scene(w, h, storm * double(w) * h / (468.0 * 64 * 37)) {}
     std::uint32_t* H0() { return reinterpret_cast<std::uint32_t*>(water.m_pHeight0); }
     std::uint32_t* H1() { return reinterpret_cast<std::uint32_t*>(water.m_pHeight1); }
 };
 
-// Bytes a fused tick must move at the least, per pixel: both maps and the source read, one map and the
-// output written.
-constexpr std::int64_t kTickBytes = 20;
+// Bytes a fused tick must move at the least, per pixel, where the water moves: both maps and the source
+// read, one map and the output written. Where it is at rest, only the two maps are read.
+constexpr std::int64_t kTickBytes = 20, kTickBytesAtRest = 8;
 
-void SetCounters(benchmark::State& state) {
+void SetCounters(benchmark::State& state, std::int64_t bytesPerPixel = kTickBytes) {
     const std::int64_t pixels = state.range(0) * state.range(1);
     // Seconds per pixel per tick, printed with an SI prefix (n = nanoseconds).
     state.counters["per_px"] = benchmark::Counter(
         double(pixels), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    state.SetBytesProcessed(state.iterations() * pixels * kTickBytes);
+    state.SetBytesProcessed(state.iterations() * pixels * bytesPerPixel);
 }
 
 // The tick as the program runs it: the fused sweep with the widest build, stores through the caches.
 void BM_Advance(benchmark::State& state) {
     Scene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    for (auto _ : state) {
+        scene.Rain();
+        scene.water.Advance();
+        benchmark::ClobberMemory();
+    }
+    SetCounters(state);
+}
+
+// The tick where the water moves everywhere: the sweep passes over no stretch at rest.
+void BM_AdvanceStormy(benchmark::State& state) {
+    Scene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 30);
     for (auto _ : state) {
         scene.Rain();
         scene.water.Advance();
@@ -104,17 +118,15 @@ template <water::OutputStores Stores>
 void FusedTick(benchmark::State& state, const water::RowKernels& kernels) {
     Scene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     CWaterEffect& water = scene.water;
+    std::vector<std::uint8_t> shown(water::ShownFlagCount(water.m_nWidth, water.m_nHeight));
     for (auto _ : state) {
         scene.Rain();
         kernels.Tick(scene.H0(), scene.H1(), water.m_pSource, water.m_pOutput, water.m_nWidth,
-                     water.m_nHeight, water.m_nPage, water.m_nDampShift, Stores);
+                     water.m_nHeight, water.m_nPage, water.m_nDampShift, Stores, shown.data());
         water.m_nPage = 1 - water.m_nPage;
         benchmark::ClobberMemory();
     }
     SetCounters(state);
-}
-void BM_FusedCached(benchmark::State& state) {
-    FusedTick<water::OutputStores::Cached>(state, water::ActiveKernels());
 }
 void BM_FusedStreamed(benchmark::State& state) {
     FusedTick<water::OutputStores::Streamed>(state, water::ActiveKernels());
@@ -213,6 +225,30 @@ template <bool Streamed> void MemoryBaseline(benchmark::State& state) {
     }
     SetCounters(state);
 }
+// What a tick over water at rest must read: the two maps, and nothing written.
+__attribute__((target("avx2"))) void ReadMapsAvx2(const std::uint32_t* h0, const std::uint32_t* h1,
+                                                  std::size_t n) {
+    __m256i any = _mm256_setzero_si256();
+    for (std::size_t i = 0; i + 8 <= n; i += 8)
+        any = _mm256_or_si256(any,
+                              _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(h0 + i)),
+                                              _mm256_loadu_si256(reinterpret_cast<const __m256i*>(h1 + i))));
+    benchmark::DoNotOptimize(any);
+}
+void BM_MemoryBaselineAtRest(benchmark::State& state) {
+    if (!__builtin_cpu_supports("avx2")) {
+        state.SkipWithError("the baseline reads with AVX2");
+        return;
+    }
+    const std::size_t n = static_cast<std::size_t>(state.range(0) * state.range(1));
+    const AlignedWords h0(n, 0), h1(n, 0);
+    for (auto _ : state) {
+        ReadMapsAvx2(h0.get(), h1.get(), n);
+        benchmark::ClobberMemory();
+    }
+    SetCounters(state, kTickBytesAtRest);
+}
+
 void BM_MemoryBaseline(benchmark::State& state) {
     MemoryBaseline<false>(state);
 }
@@ -232,9 +268,10 @@ void Sizes(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_MemoryBaseline)->Apply(Sizes);
 BENCHMARK(BM_MemoryBaselineStreamed)->Apply(Sizes);
+BENCHMARK(BM_MemoryBaselineAtRest)->Apply(Sizes);
 BENCHMARK(BM_Advance)->Apply(Sizes);
+BENCHMARK(BM_AdvanceStormy)->Apply(Sizes);
 BENCHMARK(BM_AdvanceCold)->Apply(Sizes)->Iterations(100);
-BENCHMARK(BM_FusedCached)->Apply(Sizes);
 BENCHMARK(BM_FusedStreamed)->Apply(Sizes);
 BENCHMARK(BM_TwoPasses)->Apply(Sizes);
 BENCHMARK(BM_AdvancePortable)->Apply(Sizes);

@@ -18,15 +18,15 @@ for b in json.loads(run.stdout)["benchmarks"]:
         name, width, height = b["run_name"].split("/")[:3]
         medians[(name[3:], (int(width), int(height)))] = b["real_time"] / 1000  # ms
 
-columns = ["MemoryBaseline", "MemoryBaselineStreamed", "Advance", "AdvanceCold", "FusedCached", "FusedStreamed", "TwoPasses",
-           "AdvancePortable", "Straightforward"]
+columns = ["MemoryBaseline", "MemoryBaselineStreamed", "MemoryBaselineAtRest", "Advance", "AdvanceStormy",
+           "AdvanceCold", "FusedStreamed", "TwoPasses", "AdvancePortable", "Straightforward"]
 sizes = sorted(set(size for _, size in medians), key=lambda size: size[0] * size[1])
-print("| picture | " + " | ".join(columns) + " | Advance / best baseline | TwoPasses / best baseline "
+print("| picture | " + " | ".join(columns) + " | Advance / best baseline | AdvanceStormy / best baseline "
       "| Straightforward / AdvancePortable |")
 print("|---" * (len(columns) + 4) + "|")
 for size in sizes:
     t = {c: medians[(c, size)] for c in columns}
     floor = min(t["MemoryBaseline"], t["MemoryBaselineStreamed"])
     cells = [f"{t[c]:.3f}" for c in columns]
-    print(f"| {size[0]} × {size[1]} | " + " | ".join(cells) + f" | {t['Advance'] / floor:.2f} | {t['TwoPasses'] / floor:.2f} "
-          f"| {t['Straightforward'] / t['AdvancePortable']:.1f} |")
+    print(f"| {size[0]} × {size[1]} | " + " | ".join(cells) + f" | {t['Advance'] / floor:.2f} "
+          f"| {t['AdvanceStormy'] / floor:.2f} | {t['Straightforward'] / t['AdvancePortable']:.1f} |")

@@ -126,9 +126,33 @@ WIDE void RefractRowAvx2(const std::uint32_t* h, const std::uint32_t* src, std::
         RefractPixel(h, src, out, i0 + static_cast<std::uint32_t>(k), w, n);
 }
 
+WIDE void SurveyRowAvx2(const std::uint32_t* row, int interior, int stretch, bool* atRest) {
+    SurveyRowLoop(row, interior, stretch, atRest);
+}
+
+// Eight pixels at a time; cached, a vector whose eight pixels already hold their values is not stored.
+template <bool Streamed> WIDE void RestingRowAvx2(const std::uint32_t* src, std::uint32_t* out, int count) {
+    int k = 0;
+    if constexpr (Streamed)
+        for (; k < count && reinterpret_cast<std::uintptr_t>(out + k) % 32 != 0; ++k)
+            out[k] = src[k] & 0x00FFFFFFu;
+    const __m256i colour = _mm256_set1_epi32(0x00FFFFFF);
+    for (; k + 8 <= count; k += 8) {
+        auto* o = reinterpret_cast<__m256i*>(out + k);
+        const __m256i word = _mm256_and_si256(Load(src + k), colour);
+        if constexpr (!Streamed)
+            if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(word, _mm256_loadu_si256(o))) == -1)
+                continue;
+        Store<Streamed>(o, word);
+    }
+    for (; k < count; ++k)
+        RestingPixel(src, out, k);
+}
+
 } // namespace
 
-const RowKernels kAvx2Kernels{WaveRowAvx2, RefractRowAvx2<false>, RefractRowAvx2<true>};
+const RowKernels kAvx2Kernels{WaveRowAvx2,   RefractRowAvx2<false>, RefractRowAvx2<true>,
+                              SurveyRowAvx2, RestingRowAvx2<false>, RestingRowAvx2<true>};
 
 } // namespace water
 

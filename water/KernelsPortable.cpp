@@ -138,7 +138,31 @@ void RefractRowPortable(const std::uint32_t* h, const std::uint32_t* src, std::u
         RefractPixel(h, src, out, i0 + static_cast<std::uint32_t>(k), w, n);
 }
 
+// Four pixels at a time; cached, a vector whose four pixels already hold their values is not stored.
+template <bool Streamed> void RestingRowPortable(const std::uint32_t* src, std::uint32_t* out, int count) {
+    int k = 0;
+    if constexpr (Streamed)
+        for (; k < count && reinterpret_cast<std::uintptr_t>(out + k) % 16 != 0; ++k)
+            out[k] = src[k] & 0x00FFFFFFu;
+    const __m128i colour = _mm_set1_epi32(0x00FFFFFF);
+    for (; k + 4 <= count; k += 4) {
+        auto* o = reinterpret_cast<__m128i*>(out + k);
+        const __m128i word = _mm_and_si128(Load(src + k), colour);
+        if constexpr (!Streamed)
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(word, _mm_loadu_si128(o))) == 0xFFFF)
+                continue;
+        Store<Streamed>(o, word);
+    }
+    for (; k < count; ++k)
+        RestingPixel(src, out, k);
+}
+
 #else
+
+template <bool Streamed> void RestingRowPortable(const std::uint32_t* src, std::uint32_t* out, int count) {
+    for (int k = 0; k < count; ++k)
+        RestingPixel(src, out, k);
+}
 
 template <bool Streamed>
 void RefractRowPortable(const std::uint32_t* h, const std::uint32_t* src, std::uint32_t* out,
@@ -148,8 +172,13 @@ void RefractRowPortable(const std::uint32_t* h, const std::uint32_t* src, std::u
 
 #endif
 
+void SurveyRowPortable(const std::uint32_t* row, int interior, int stretch, bool* atRest) {
+    SurveyRowLoop(row, interior, stretch, atRest);
+}
+
 } // namespace
 
-const RowKernels kPortableKernels{WaveRowPortable, RefractRowPortable<false>, RefractRowPortable<true>};
+const RowKernels kPortableKernels{WaveRowPortable,   RefractRowPortable<false>, RefractRowPortable<true>,
+                                  SurveyRowPortable, RestingRowPortable<false>, RestingRowPortable<true>};
 
 } // namespace water

@@ -59,6 +59,26 @@ namespace water {
         RefractPixel(h, src, out, i0 + static_cast<std::uint32_t>(k), w, n);
 }
 
+// Written for the auto-vectoriser, as the wave step.
+[[gnu::always_inline]] inline void SurveyRowLoop(const std::uint32_t* row, int interior, int stretch,
+                                                 bool* atRest) {
+    for (int a = 0, c = 0; a < interior; a += stretch, ++c) {
+        const int end = std::min(a + stretch, interior) + 2;
+        std::uint32_t any = 0;
+        for (int k = a; k < end; ++k)
+            any |= row[k];
+        atRest[c] = any == 0;
+    }
+}
+
+// The pixel of water at rest, not stored when the output holds it already. The vector builds run this
+// for the pixels a whole vector does not cover.
+[[gnu::always_inline]] inline void RestingPixel(const std::uint32_t* src, std::uint32_t* out, int k) {
+    const std::uint32_t word = src[k] & 0x00FFFFFFu;
+    if (out[k] != word)
+        out[k] = word;
+}
+
 // The tables of each build: SSE2 vectors where the target has them (every x86-64), plain loops
 // elsewhere; AVX2 on x86-64 for the CPUs that run it.
 extern const RowKernels kPortableKernels;

@@ -24,8 +24,17 @@ void FinishStores(OutputStores stores) {
 #endif
 }
 
-// Columns of a row that the sweep refracts and steps at a time.
-constexpr std::uint32_t kSweepChunk = 256;
+// The sweep refracts and steps a row a stretch of columns at a time: 64 or more, and at most
+// kMaxStretches stretches to a row.
+constexpr int kMaxStretches = 256;
+// How far ahead of the row it surveys the sweep asks for the height maps' cells: 8 KiB, which measured
+// best in the program, between 4 and 32 KiB.
+constexpr std::uint32_t kPrefetchCells = 2048, kCellsPerLine = 16;
+
+int StretchWidth(int interior) {
+    const int least = (interior + kMaxStretches - 1) / kMaxStretches;
+    return std::max(64, (least + 7) / 8 * 8);
+}
 
 } // namespace
 
@@ -49,28 +58,76 @@ void RowKernels::RefractField(const std::uint32_t* h, const std::uint32_t* src, 
 }
 
 void RowKernels::Tick(std::uint32_t* h0, std::uint32_t* h1, const std::uint32_t* src, std::uint32_t* out,
-                      int width, int height, int page, int shift, OutputStores stores) const {
+                      int width, int height, int page, int shift, OutputStores stores,
+                      std::uint8_t* shown) const {
     if (width < 3 || height < 3)
         return;
-    std::uint32_t* t = page == 0 ? h0 : h1;
-    const std::uint32_t* s = page == 0 ? h1 : h0;
+    const int t = page == 0 ? 0 : 1, s = 1 - t;
+    std::uint32_t* const maps[2] = {h0, h1};
     const auto refract = stores == OutputStores::Streamed ? refractRowStreamed : refractRow;
+    const auto resting = stores == OutputStores::Streamed ? restingRowStreamed : restingRow;
     const bool drawn = src && out;
     const auto w = static_cast<std::uint32_t>(width), n = w * static_cast<std::uint32_t>(height);
+    const int interior = width - 2, stretch = StretchWidth(interior);
+    const int stretches = (interior + stretch - 1) / stretch;
+
+    // atRest[map][row % 4][c]: whether the cells of that row that stretch c's passes read, its columns
+    // and one more on either side, all hold 0. Taken for each row before any pass of this tick writes
+    // it, and kept for the four rows the passes of one row read. The rows a little further on are
+    // asked for as each row is surveyed: water at rest leaves the sweep so little to compute that it
+    // would otherwise wait on memory at the start of each page.
+    bool atRest[2][4][kMaxStretches];
+    const auto survey = [&](std::uint32_t y) {
+        const std::uint32_t first = y * w, ahead = first + kPrefetchCells;
+        for (std::uint32_t k = ahead; k < std::min(ahead + w, n); k += kCellsPerLine) {
+            __builtin_prefetch(h0 + k);
+            __builtin_prefetch(h1 + k);
+        }
+        for (int m = 0; m < 2; ++m)
+            surveyRow(maps[m] + first, interior, stretch, atRest[m][y % 4]);
+    };
+    survey(0);
+    survey(1);
+    const auto rest = [&](int m, std::uint32_t y, int c) { return atRest[m][y % 4][c]; };
+
     // Row y is refracted from rows y and y + 1 of h0; only then may the wave step overwrite row y - 1,
-    // which the refraction of rows y - 2 and y - 1 read. Within the rows the two go a chunk of columns
+    // which the refraction of rows y - 2 and y - 1 read. Within the rows the two go a stretch of columns
     // at a time, so that what either one reads stays in the first-level cache.
-    for (std::uint32_t i = w; i <= n - w; i += w)
-        for (std::uint32_t a = 0; a < w - 2; a += kSweepChunk) {
-            const int count = static_cast<int>(std::min(kSweepChunk, w - 2 - a));
-            if (drawn && i < n - w)
-                refract(h0, src, out, i + a + 1, count, w, n);
-            if (i > w) {
-                const std::uint32_t row = i - w + a + 1;
-                waveRow(t + row, s + row - w, s + row, s + row + w, count, shift);
+    const auto rows = static_cast<std::uint32_t>(height);
+    for (std::uint32_t y = 1; y < rows; ++y) {
+        if (y + 1 < rows)
+            survey(y + 1);
+        for (int c = 0; c < stretches; ++c) {
+            const int a = c * stretch, count = std::min(stretch, interior - a);
+            if (drawn && y + 1 < rows) {
+                const std::uint32_t i = y * w + static_cast<std::uint32_t>(a) + 1;
+                std::uint8_t* drawnAtRest =
+                    shown ? shown + y * static_cast<std::uint32_t>(stretches) + c : nullptr;
+                if (!rest(0, y, c) || !rest(0, y + 1, c)) {
+                    refract(h0, src, out, i, count, w, n);
+                    if (drawnAtRest)
+                        *drawnAtRest = 0;
+                } else if (!drawnAtRest || !*drawnAtRest) {
+                    resting(src + i, out + i, count);
+                    if (drawnAtRest)
+                        *drawnAtRest = 1;
+                }
+            }
+            // Cells at rest around a cell at rest leave it at 0.
+            if (y > 1 && !(rest(t, y - 1, c) && rest(s, y - 2, c) && rest(s, y - 1, c) && rest(s, y, c))) {
+                const std::uint32_t i = (y - 1) * w + static_cast<std::uint32_t>(a) + 1;
+                waveRow(maps[t] + i, maps[s] + i - w, maps[s] + i, maps[s] + i + w, count, shift);
             }
         }
+    }
     FinishStores(stores);
+}
+
+std::size_t ShownFlagCount(int width, int height) {
+    if (width < 3 || height < 3)
+        return 0;
+    const int interior = width - 2, stretch = StretchWidth(interior);
+    return static_cast<std::size_t>(height) * static_cast<std::size_t>((interior + stretch - 1) / stretch);
 }
 
 const RowKernels& PortableKernels() {

@@ -5,6 +5,7 @@
 // runs.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace water {
@@ -28,6 +29,15 @@ struct RowKernels {
     // refractRow with OutputStores::Streamed; the sweeps below complete its stores after the last row.
     void (*refractRowStreamed)(const std::uint32_t* h, const std::uint32_t* src, std::uint32_t* out,
                                std::uint32_t i0, int count, std::uint32_t w, std::uint32_t n);
+    // For each stretch of `stretch` columns of a row's interior, the columns 1 + c * stretch on:
+    // whether the row's cells under it and one on either side all hold 0, into atRest[c].
+    void (*surveyRow)(const std::uint32_t* row, int interior, int stretch, bool* atRest);
+    // The refraction of `count` pixels under water at rest: each becomes the source's with its top byte
+    // cleared. A pixel that already holds that is not stored, so that where the water stays at rest the
+    // output's cache lines stay clean and are never written back to memory.
+    void (*restingRow)(const std::uint32_t* src, std::uint32_t* out, int count);
+    // restingRow with OutputStores::Streamed: every pixel stored, past the caches.
+    void (*restingRowStreamed)(const std::uint32_t* src, std::uint32_t* out, int count);
 
     // The whole passes over a field `width` x `height`: every interior row through the kernels above.
     // A field narrower or lower than 3 cells has no interior and is left as it is.
@@ -38,10 +48,19 @@ struct RowKernels {
     // A tick in one sweep: the results of RefractField from h0 into out (skipped when src or out is
     // null), then WaveField into the map `page` names (0 = h0) from the other one. The wave step runs
     // one row behind the refraction, so that it overwrites a row of h0 only once the refraction has
-    // read it, and each row of each map comes from memory once.
+    // read it, and each row of each map comes from memory once. Where every cell that a stretch of a
+    // row's passes read is 0, as over most of the water most of the time, the wave step leaves its
+    // zeros unwritten and the refraction takes restingRow.
+    //
+    // `shown`, when not null, holds ShownFlagCount(width, height) flags that the sweeps of successive
+    // ticks keep: a flag is set where the refraction left a stretch as restingRow draws it, and the
+    // next sweep skips drawing that stretch again while the water there stays at rest. They hold only
+    // while nothing else writes out or src; the caller clears them when it attaches new arrays.
     void Tick(std::uint32_t* h0, std::uint32_t* h1, const std::uint32_t* src, std::uint32_t* out, int width,
-              int height, int page, int shift, OutputStores stores) const;
+              int height, int page, int shift, OutputStores stores, std::uint8_t* shown = nullptr) const;
 };
+
+std::size_t ShownFlagCount(int width, int height);
 
 const RowKernels& PortableKernels();
 const RowKernels* WideKernels(); // null when the CPU or the build has no AVX2

@@ -25,13 +25,15 @@ std::uint32_t* Unsigned(std::int32_t* p) {
 
 CWaterEffect::CWaterEffect()
     : m_nDampShift(2), m_nPage(0), m_nWidth(0), m_nHeight(0), m_pHeight0(nullptr), m_pHeight1(nullptr),
-      m_pSource(nullptr), m_pOutput(nullptr) {}
+      m_pSource(nullptr), m_pOutput(nullptr), m_pShownAtRest(nullptr) {}
 
 CWaterEffect::~CWaterEffect() {
     FreeMaps();
 }
 
 void CWaterEffect::FreeMaps() {
+    delete[] m_pShownAtRest;
+    m_pShownAtRest = nullptr;
     delete[] m_pHeight1;
     m_pHeight1 = nullptr;
     delete[] m_pHeight0;
@@ -55,6 +57,8 @@ void CWaterEffect::AttachSurface(const CRenderer* pRenderer) {
     if (n != 0) {
         m_pHeight0 = new std::int32_t[n]();
         m_pHeight1 = new std::int32_t[n]();
+        if (const std::size_t flags = water::ShownFlagCount(width, height))
+            m_pShownAtRest = new std::uint8_t[flags]();
     }
     m_nWidth = width;
     m_nHeight = height;
@@ -95,11 +99,15 @@ void CWaterEffect::Refract() {
     if (!m_pSource || !m_pOutput)
         return;
     water::ActiveKernels().RefractField(Unsigned(m_pHeight0), m_pSource, m_pOutput, m_nWidth, m_nHeight);
+    // The pass draws every stretch anew and keeps no flags: the next tick takes none for granted.
+    if (m_pShownAtRest)
+        std::fill_n(m_pShownAtRest, water::ShownFlagCount(m_nWidth, m_nHeight), std::uint8_t{0});
 }
 
 void CWaterEffect::Advance() {
     // Refract, then Propagate(m_nPage, m_nDampShift), in one sweep over the rows.
     water::ActiveKernels().Tick(Unsigned(m_pHeight0), Unsigned(m_pHeight1), m_pSource, m_pOutput, m_nWidth,
-                                m_nHeight, m_nPage, m_nDampShift, water::OutputStores::Cached);
+                                m_nHeight, m_nPage, m_nDampShift, water::OutputStores::Cached,
+                                m_pShownAtRest);
     m_nPage = m_nPage == 0 ? 1 : 0;
 }

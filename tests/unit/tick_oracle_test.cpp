@@ -87,8 +87,11 @@ struct Rig {
     }
 
     // A tick's two halves run row by row with a given build of the kernels, as the height field runs
-    // them: each pass over the whole field, or both in one sweep with either kind of output store.
+    // them: each pass over the whole field, or both in one sweep with either kind of output store,
+    // which keeps its flags of the output drawn at rest from one tick to the next, as the field does.
     enum class Way { Passes, SweepCached, SweepStreamed };
+    std::vector<std::uint8_t> shown =
+        std::vector<std::uint8_t>(water::ShownFlagCount(model.width, model.height));
     void TickWith(const water::RowKernels& kernels, Way way, int page, int shift) {
         auto* h0 = reinterpret_cast<std::uint32_t*>(pond.water.m_pHeight0);
         auto* h1 = reinterpret_cast<std::uint32_t*>(pond.water.m_pHeight1);
@@ -99,7 +102,8 @@ struct Rig {
         } else {
             kernels.Tick(h0, h1, pond.renderer.m_pDibBits, pond.renderer.m_pOutput, w, h, page, shift,
                          way == Way::SweepCached ? water::OutputStores::Cached
-                                                 : water::OutputStores::Streamed);
+                                                 : water::OutputStores::Streamed,
+                         shown.data());
         }
     }
 
@@ -287,31 +291,101 @@ TEST(TickOracle, LevelPatchesMatchThePlainModel) {
                 }
 }
 
-// A gentle rain like the program's: one drop every 37 ticks and the mouse stirring in between.
+// A gentle rain like the program's: one drop every 37 ticks and the mouse stirring in between, on a
+// field narrower than a stretch of the sweep and on one several stretches wide.
 TEST(TickOracle, LongRainMatchesThePlainModel) {
-    Rig rig(97, 61, Heights::Small, 77);
+    for (const Size& size : {Size{97, 61}, Size{301, 40}}) {
+        SCOPED_TRACE(testing::Message() << size.w << " x " << size.h);
+        Rig rig(size.w, size.h, Heights::Small, 77);
+        const int n = size.w * size.h;
+        std::fill(rig.model.h0.begin(), rig.model.h0.end(), 0);
+        std::fill(rig.model.h1.begin(), rig.model.h1.end(), 0);
+        std::fill_n(rig.pond.water.m_pHeight0, n, 0);
+        std::fill_n(rig.pond.water.m_pHeight1, n, 0);
+        for (int tick = 0; tick < 400; ++tick) {
+            if (tick % 37 == 0) {
+                const int x = static_cast<int>(rig.random() % (size.w + 1)),
+                          y = static_cast<int>(rig.random() % (size.h + 1));
+                rig.pond.water.Splash(x, y, 5, 800, rig.pond.water.m_nPage);
+                rig.model.Splash(x, y, 5, 800, rig.model.page);
+            }
+            if (tick % 5 == 0) {
+                const int x = 20 + tick % 50, y = 1 + tick % 60;
+                const bool held = tick % 3 == 0;
+                rig.pond.water.Stir(POINT{x, y}, held ? 10 : 5, held ? 1600 : 50);
+                rig.model.Splash(x, y, held ? 10 : 5, held ? 1600 : 50, 0);
+            }
+            rig.pond.water.Advance();
+            rig.model.Advance();
+            rig.ExpectSame("during the rain");
+            if (HasFatalFailure())
+                return;
+        }
+    }
+}
+
+// Water at rest but for one cell, at every column of a field several stretches wide and at the first,
+// second, middle and last rows, in either map: the sweep passes over the stretches whose cells are all
+// 0, so a cell just outside a stretch's own columns, which its passes still read, must count.
+TEST(TickOracle, OneRaisedCellInWaterAtRestMatchesThePlainModel) {
+    std::vector<std::pair<const char*, const water::RowKernels*>> builds{
+        {"portable", &water::PortableKernels()}};
+    if (water::WideKernels())
+        builds.emplace_back("wide", water::WideKernels());
+    constexpr int kWidth = 150, kHeight = 6;
+    for (const auto& [name, kernels] : builds)
+        for (Rig::Way way : {Rig::Way::SweepCached, Rig::Way::SweepStreamed}) {
+            Rig rig(kWidth, kHeight, Heights::Small, 4242);
+            std::fill(rig.model.h0.begin(), rig.model.h0.end(), 0);
+            std::fill(rig.model.h1.begin(), rig.model.h1.end(), 0);
+            std::fill_n(rig.pond.water.m_pHeight0, kWidth * kHeight, 0);
+            std::fill_n(rig.pond.water.m_pHeight1, kWidth * kHeight, 0);
+            for (int x = 0; x < kWidth; ++x)
+                for (int y : {0, 1, kHeight / 2, kHeight - 1}) {
+                    SCOPED_TRACE(testing::Message() << name << ", cell (" << x << ", " << y << ")");
+                    const int map = (x + y) % 2, i = y * kWidth + x;
+                    const std::int32_t height = rig.Height() | 1;
+                    (map == 0 ? rig.pond.water.m_pHeight0 : rig.pond.water.m_pHeight1)[i] = height;
+                    (map == 0 ? rig.model.h0 : rig.model.h1)[i] = height;
+                    for (int page : {0, 1, 0, 1}) {
+                        rig.TickWith(*kernels, way, page, 2);
+                        rig.model.Refract();
+                        rig.model.Propagate(page, 2);
+                        rig.ExpectSame("after a tick");
+                        if (HasFatalFailure())
+                            return;
+                    }
+                    // Back to rest for the next cell.
+                    for (int k = 0; k < kWidth * kHeight; ++k) {
+                        rig.pond.water.m_pHeight0[k] = rig.pond.water.m_pHeight1[k] = 0;
+                        rig.model.h0[k] = rig.model.h1[k] = 0;
+                    }
+                }
+        }
+}
+
+// The tick leaves alone what it drew at rest the tick before; a refraction run on its own in between
+// draws the ripples there, and the next tick, with the water back at rest, must draw it at rest again.
+TEST(TickOracle, RefractionBetweenTicksIsRedrawnWhenTheWaterIsAtRestAgain) {
+    Rig rig(200, 9, Heights::Small, 55);
     std::fill(rig.model.h0.begin(), rig.model.h0.end(), 0);
     std::fill(rig.model.h1.begin(), rig.model.h1.end(), 0);
-    std::fill_n(rig.pond.water.m_pHeight0, 97 * 61, 0);
-    std::fill_n(rig.pond.water.m_pHeight1, 97 * 61, 0);
-    for (int tick = 0; tick < 400; ++tick) {
-        if (tick % 37 == 0) {
-            const int x = static_cast<int>(rig.random() % 98), y = static_cast<int>(rig.random() % 62);
-            rig.pond.water.Splash(x, y, 5, 800, rig.pond.water.m_nPage);
-            rig.model.Splash(x, y, 5, 800, rig.model.page);
-        }
-        if (tick % 5 == 0) {
-            const int x = 20 + tick % 50, y = 1 + tick % 60;
-            const bool held = tick % 3 == 0;
-            rig.pond.water.Stir(POINT{x, y}, held ? 10 : 5, held ? 1600 : 50);
-            rig.model.Splash(x, y, held ? 10 : 5, held ? 1600 : 50, 0);
-        }
+    std::fill_n(rig.pond.water.m_pHeight0, 200 * 9, 0);
+    std::fill_n(rig.pond.water.m_pHeight1, 200 * 9, 0);
+    for (int k = 0; k < 2; ++k) {
         rig.pond.water.Advance();
         rig.model.Advance();
-        rig.ExpectSame("during the rain");
-        if (HasFatalFailure())
-            return;
     }
+    rig.pond.water.Stir(POINT{100, 4}, 4, 900);
+    rig.model.Splash(100, 4, 4, 900, 0);
+    rig.pond.water.Refract();
+    rig.model.Refract();
+    rig.ExpectSame("after the refraction");
+    rig.pond.water.Stir(POINT{100, 4}, 4, -900);
+    rig.model.Splash(100, 4, 4, -900, 0);
+    rig.pond.water.Advance();
+    rig.model.Advance();
+    rig.ExpectSame("after the tick at rest");
 }
 
 } // namespace
