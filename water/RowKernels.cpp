@@ -97,6 +97,19 @@ void RowKernels::Tick(std::uint32_t* h0, std::uint32_t* h1, const std::uint32_t*
     for (std::uint32_t y = 1; y < rows; ++y) {
         if (y + 1 < rows)
             survey(y + 1);
+        // The next row's stretches whose water moves will read their source and output lines, which
+        // lie apart in memory where only some stretches move: those lines are asked for a row ahead.
+        if (drawn && y + 2 < rows)
+            for (int c = 0; c < stretches; ++c)
+                if (!rest(0, y + 1, c)) {
+                    const std::uint32_t first = (y + 1) * w + static_cast<std::uint32_t>(c * stretch);
+                    const std::uint32_t end =
+                        first + static_cast<std::uint32_t>(std::min(stretch, interior - c * stretch) + 2);
+                    for (std::uint32_t k = first; k < end; k += kCellsPerLine) {
+                        __builtin_prefetch(src + k);
+                        __builtin_prefetch(out + k, 1);
+                    }
+                }
         for (int c = 0; c < stretches; ++c) {
             const int a = c * stretch, count = std::min(stretch, interior - a);
             if (drawn && y + 1 < rows) {
