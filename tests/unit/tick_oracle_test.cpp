@@ -30,6 +30,7 @@ struct Rig {
         model.h1.resize(n);
         model.src.resize(n);
         model.out.resize(n);
+        shown.assign(water::ShownFlagCount(w, h), 0);
         // Everything random, borders included: the pass may sample border pixels, and a border cell
         // must keep whatever it holds.
         for (int i = 0; i < n; ++i) {
@@ -90,8 +91,7 @@ struct Rig {
     // them: each pass over the whole field, or both in one sweep with either kind of output store,
     // which keeps its flags of the output drawn at rest from one tick to the next, as the field does.
     enum class Way { Passes, SweepCached, SweepStreamed };
-    std::vector<std::uint8_t> shown =
-        std::vector<std::uint8_t>(water::ShownFlagCount(model.width, model.height));
+    std::vector<std::uint8_t> shown;
     void TickWith(const water::RowKernels& kernels, Way way, int page, int shift) {
         auto* h0 = reinterpret_cast<std::uint32_t*>(pond.water.m_pHeight0);
         auto* h1 = reinterpret_cast<std::uint32_t*>(pond.water.m_pHeight1);
