@@ -59,7 +59,8 @@ namespace water {
         RefractPixel(h, src, out, i0 + static_cast<std::uint32_t>(k), w, n);
 }
 
-// Written for the auto-vectoriser, as the wave step.
+// The survey one cell at a time: the build for targets without vectors, and the vector builds' way
+// with stretches shorter than a vector.
 [[gnu::always_inline]] inline void SurveyRowLoop(const std::uint32_t* row, int interior, int stretch,
                                                  bool* atRest) {
     for (int a = 0, c = 0; a < interior; a += stretch, ++c) {

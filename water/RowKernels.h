@@ -60,6 +60,7 @@ struct RowKernels {
               int height, int page, int shift, OutputStores stores, std::uint8_t* shown = nullptr) const;
 };
 
+// The flags Tick's `shown` holds for a field width x height: one per stretch of each row.
 std::size_t ShownFlagCount(int width, int height);
 
 const RowKernels& PortableKernels();
