@@ -59,8 +59,10 @@ done
 [ -n "$weston_window" ] || fail "weston did not start: $(tail -n3 "$work/weston.log")"
 sleep 1 # its desktop shell draws the background and panel
 # Without a window manager the X keyboard focus must be put on weston's window, which hands the keys to
-# the Wayland window it has activated. The pointer rests in a corner of the desktop, over no window.
-xdotool windowfocus "$weston_window" mousemove 1190 950
+# the Wayland window it has activated. Weston takes pointer motion only once the X pointer has entered
+# its window, and Xvfb's pointer starts inside it: so the pointer goes out past the window's corner
+# first, then comes in to rest in a corner of the desktop, over no window.
+xdotool windowfocus "$weston_window" mousemove 1270 1015 sleep 0.2 mousemove 1190 950
 
 # start_app DIR: the program in DIR, on Wayland only.
 start_app() {
