@@ -27,9 +27,8 @@ void FinishStores(OutputStores stores) {
 // The sweep refracts and steps a row a stretch of columns at a time: 64 or more, and at most
 // kMaxStretches stretches to a row.
 constexpr int kMaxStretches = 256;
-// How far ahead of the row it surveys the sweep asks for the height maps' cells: 8 KiB, which measured
-// best in the program, between 4 and 32 KiB.
-constexpr std::uint32_t kPrefetchCells = 2048, kCellsPerLine = 16;
+// The sweep asks for the source and output lines of moving stretches a cache line at a time.
+constexpr std::uint32_t kCellsPerLine = 16;
 
 int StretchWidth(int interior) {
     const int least = (interior + kMaxStretches - 1) / kMaxStretches;
@@ -73,18 +72,12 @@ void RowKernels::Tick(std::uint32_t* h0, std::uint32_t* h1, const std::uint32_t*
 
     // atRest[map][row % 4][c]: whether the cells of that row that stretch c's passes read, its columns
     // and one more on either side, all hold 0. Taken for each row before any pass of this tick writes
-    // it, and kept for the four rows the passes of one row read. The rows a little further on are
-    // asked for as each row is surveyed: water at rest leaves the sweep so little to compute that it
-    // would otherwise wait on memory at the start of each page.
+    // it, and kept for the four rows the passes of one row read. The survey reads both maps in order,
+    // as the hardware's prefetchers expect: asking for the rows ahead in software measured slower.
     bool atRest[2][4][kMaxStretches];
     const auto survey = [&](std::uint32_t y) {
-        const std::uint32_t first = y * w, ahead = first + kPrefetchCells;
-        for (std::uint32_t k = ahead; k < std::min(ahead + w, n); k += kCellsPerLine) {
-            __builtin_prefetch(h0 + k);
-            __builtin_prefetch(h1 + k);
-        }
         for (int m = 0; m < 2; ++m)
-            surveyRow(maps[m] + first, interior, stretch, atRest[m][y % 4]);
+            surveyRow(maps[m] + y * w, interior, stretch, atRest[m][y % 4]);
     };
     survey(0);
     survey(1);
