@@ -1,5 +1,6 @@
 // The AVX2 build of the row kernels, eight pixels to a vector, with native 32-bit multiply, min and max.
-// The displaced samples are loaded one by one: on the CPUs we measured, that beats AVX2's gather.
+// The displaced samples are loaded one by one: on the CPUs we measured, that is as fast as AVX2's gather
+// or faster.
 // Compiled for x86-64 only; used where the CPU reports AVX2.
 #include "water/RowBodies.h"
 
