@@ -2,6 +2,7 @@
 // every build of its kernels and each way of running them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <random>
 #include <vector>
@@ -90,9 +91,12 @@ struct Rig {
     // A tick's two halves run row by row with a given build of the kernels, as the height field runs
     // them: each pass over the whole field, or both in one sweep with either kind of output store,
     // which keeps its flags of the output drawn at rest from one tick to the next, as the field does.
+    // The plain model takes the same tick.
     enum class Way { Passes, SweepCached, SweepStreamed };
     std::vector<std::uint8_t> shown;
     void TickWith(const water::RowKernels& kernels, Way way, int page, int shift) {
+        model.Refract();
+        model.Propagate(page, shift);
         auto* h0 = reinterpret_cast<std::uint32_t*>(pond.water.m_pHeight0);
         auto* h1 = reinterpret_cast<std::uint32_t*>(pond.water.m_pHeight1);
         const int w = model.width, h = model.height;
@@ -107,6 +111,15 @@ struct Rig {
         }
     }
 
+    // Water at rest: both maps 0, in the field and in the model.
+    void Calm() {
+        const std::size_t n = model.h0.size();
+        std::fill_n(pond.water.m_pHeight0, n, 0);
+        std::fill_n(pond.water.m_pHeight1, n, 0);
+        std::fill(model.h0.begin(), model.h0.end(), 0);
+        std::fill(model.h1.begin(), model.h1.end(), 0);
+    }
+
     void ExpectSame(const char* when) {
         ASSERT_EQ(pond.Map(0), model.h0) << when;
         ASSERT_EQ(pond.Map(1), model.h1) << when;
@@ -114,6 +127,15 @@ struct Rig {
         ASSERT_EQ(pond.water.m_nPage, model.page) << when;
     }
 };
+
+// Each build of the row kernels the CPU runs, not only the one the height field picks.
+std::vector<std::pair<const char*, const water::RowKernels*>> KernelBuilds() {
+    std::vector<std::pair<const char*, const water::RowKernels*>> builds{
+        {"portable", &water::PortableKernels()}};
+    if (water::WideKernels())
+        builds.emplace_back("wide", water::WideKernels());
+    return builds;
+}
 
 struct Size {
     int w, h;
@@ -186,14 +208,10 @@ std::vector<Size> SweepSizes() {
 // Each build of the row kernels the CPU runs, not only the one the height field picks, each way the
 // height field can run them, on either page, with drops between the ticks.
 TEST(TickOracle, EveryKernelBuildMatchesThePlainModel) {
-    std::vector<std::pair<const char*, const water::RowKernels*>> builds{
-        {"portable", &water::PortableKernels()}};
-    if (water::WideKernels())
-        builds.emplace_back("wide", water::WideKernels());
     const std::pair<const char*, Rig::Way> ways[] = {{"two passes", Rig::Way::Passes},
                                                      {"one sweep, cached", Rig::Way::SweepCached},
                                                      {"one sweep, streamed", Rig::Way::SweepStreamed}};
-    for (const auto& [name, kernels] : builds)
+    for (const auto& [name, kernels] : KernelBuilds())
         for (const auto& [wayName, way] : ways) {
             unsigned seed = 5000;
             for (const Size& size : SweepSizes())
@@ -209,8 +227,6 @@ TEST(TickOracle, EveryKernelBuildMatchesThePlainModel) {
                                 rig.RandomDrop();
                             const int page = static_cast<int>(rig.random() % 2);
                             rig.TickWith(*kernels, way, page, shift);
-                            rig.model.Refract();
-                            rig.model.Propagate(page, shift);
                             rig.ExpectSame("after a step");
                             if (HasFatalFailure())
                                 return;
@@ -224,11 +240,7 @@ TEST(TickOracle, EveryKernelBuildMatchesThePlainModel) {
 // then lie side by side, and at the first and last rows some of them just inside the field and some
 // just past its ends (index 0, index n), where the pixel must keep its value.
 TEST(TickOracle, EvenSlopesAtTheEndsOfTheFieldMatchThePlainModel) {
-    std::vector<std::pair<const char*, const water::RowKernels*>> builds{
-        {"portable", &water::PortableKernels()}};
-    if (water::WideKernels())
-        builds.emplace_back("wide", water::WideKernels());
-    for (const auto& [name, kernels] : builds)
+    for (const auto& [name, kernels] : KernelBuilds())
         for (Rig::Way way : {Rig::Way::Passes, Rig::Way::SweepStreamed})
             for (int width : {10, 11, 17, 18, 26, 33})
                 for (int height : {3, 4, 6})
@@ -243,8 +255,6 @@ TEST(TickOracle, EvenSlopesAtTheEndsOfTheFieldMatchThePlainModel) {
                                     rig.pond.water.m_pHeight0[y * width + x] = rig.model.h0[y * width + x] =
                                         -8 * dc * x - 8 * dr * y;
                             rig.TickWith(*kernels, way, 1, 2);
-                            rig.model.Refract();
-                            rig.model.Propagate(1, 2);
                             rig.ExpectSame("after a tick");
                             if (HasFatalFailure())
                                 return;
@@ -255,12 +265,8 @@ TEST(TickOracle, EvenSlopesAtTheEndsOfTheFieldMatchThePlainModel) {
 // level vectors take a shortcut, which must hold only where a cell equals both its right and its
 // lower neighbour, and which must still clear the source's top byte.
 TEST(TickOracle, LevelPatchesMatchThePlainModel) {
-    std::vector<std::pair<const char*, const water::RowKernels*>> builds{
-        {"portable", &water::PortableKernels()}};
-    if (water::WideKernels())
-        builds.emplace_back("wide", water::WideKernels());
     unsigned seed = 9000;
-    for (const auto& [name, kernels] : builds)
+    for (const auto& [name, kernels] : KernelBuilds())
         for (Rig::Way way : {Rig::Way::Passes, Rig::Way::SweepCached, Rig::Way::SweepStreamed})
             for (const Size& size : {Size{19, 7}, Size{40, 12}, Size{67, 9}})
                 for (Heights kind : {Heights::Small, Heights::Extreme}) {
@@ -282,8 +288,6 @@ TEST(TickOracle, LevelPatchesMatchThePlainModel) {
                         }
                     for (int page : {0, 1, 0}) {
                         rig.TickWith(*kernels, way, page, 2);
-                        rig.model.Refract();
-                        rig.model.Propagate(page, 2);
                         rig.ExpectSame("after a tick");
                         if (HasFatalFailure())
                             return;
@@ -297,11 +301,7 @@ TEST(TickOracle, LongRainMatchesThePlainModel) {
     for (const Size& size : {Size{97, 61}, Size{301, 40}}) {
         SCOPED_TRACE(testing::Message() << size.w << " x " << size.h);
         Rig rig(size.w, size.h, Heights::Small, 77);
-        const int n = size.w * size.h;
-        std::fill(rig.model.h0.begin(), rig.model.h0.end(), 0);
-        std::fill(rig.model.h1.begin(), rig.model.h1.end(), 0);
-        std::fill_n(rig.pond.water.m_pHeight0, n, 0);
-        std::fill_n(rig.pond.water.m_pHeight1, n, 0);
+        rig.Calm();
         for (int tick = 0; tick < 400; ++tick) {
             if (tick % 37 == 0) {
                 const int x = static_cast<int>(rig.random() % (size.w + 1)),
@@ -328,18 +328,11 @@ TEST(TickOracle, LongRainMatchesThePlainModel) {
 // second, middle and last rows, in either map: the sweep passes over the stretches whose cells are all
 // 0, so a cell just outside a stretch's own columns, which its passes still read, must count.
 TEST(TickOracle, OneRaisedCellInWaterAtRestMatchesThePlainModel) {
-    std::vector<std::pair<const char*, const water::RowKernels*>> builds{
-        {"portable", &water::PortableKernels()}};
-    if (water::WideKernels())
-        builds.emplace_back("wide", water::WideKernels());
     constexpr int kWidth = 150, kHeight = 6;
-    for (const auto& [name, kernels] : builds)
+    for (const auto& [name, kernels] : KernelBuilds())
         for (Rig::Way way : {Rig::Way::SweepCached, Rig::Way::SweepStreamed}) {
             Rig rig(kWidth, kHeight, Heights::Small, 4242);
-            std::fill(rig.model.h0.begin(), rig.model.h0.end(), 0);
-            std::fill(rig.model.h1.begin(), rig.model.h1.end(), 0);
-            std::fill_n(rig.pond.water.m_pHeight0, kWidth * kHeight, 0);
-            std::fill_n(rig.pond.water.m_pHeight1, kWidth * kHeight, 0);
+            rig.Calm();
             for (int x = 0; x < kWidth; ++x)
                 for (int y : {0, 1, kHeight / 2, kHeight - 1}) {
                     SCOPED_TRACE(testing::Message() << name << ", cell (" << x << ", " << y << ")");
@@ -349,17 +342,11 @@ TEST(TickOracle, OneRaisedCellInWaterAtRestMatchesThePlainModel) {
                     (map == 0 ? rig.model.h0 : rig.model.h1)[i] = height;
                     for (int page : {0, 1, 0, 1}) {
                         rig.TickWith(*kernels, way, page, 2);
-                        rig.model.Refract();
-                        rig.model.Propagate(page, 2);
                         rig.ExpectSame("after a tick");
                         if (HasFatalFailure())
                             return;
                     }
-                    // Back to rest for the next cell.
-                    for (int k = 0; k < kWidth * kHeight; ++k) {
-                        rig.pond.water.m_pHeight0[k] = rig.pond.water.m_pHeight1[k] = 0;
-                        rig.model.h0[k] = rig.model.h1[k] = 0;
-                    }
+                    rig.Calm(); // back to rest for the next cell
                 }
         }
 }
@@ -368,10 +355,7 @@ TEST(TickOracle, OneRaisedCellInWaterAtRestMatchesThePlainModel) {
 // draws the ripples there, and the next tick, with the water back at rest, must draw it at rest again.
 TEST(TickOracle, RefractionBetweenTicksIsRedrawnWhenTheWaterIsAtRestAgain) {
     Rig rig(200, 9, Heights::Small, 55);
-    std::fill(rig.model.h0.begin(), rig.model.h0.end(), 0);
-    std::fill(rig.model.h1.begin(), rig.model.h1.end(), 0);
-    std::fill_n(rig.pond.water.m_pHeight0, 200 * 9, 0);
-    std::fill_n(rig.pond.water.m_pHeight1, 200 * 9, 0);
+    rig.Calm();
     for (int k = 0; k < 2; ++k) {
         rig.pond.water.Advance();
         rig.model.Advance();
