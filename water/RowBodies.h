@@ -61,15 +61,18 @@ namespace water {
 
 // The survey one cell at a time: the build for targets without vectors, and the vector builds' way
 // with stretches shorter than a vector.
-[[gnu::always_inline]] inline void SurveyRowLoop(const std::uint32_t* row, int interior, int stretch,
+[[gnu::always_inline]] inline bool SurveyRowLoop(const std::uint32_t* row, int interior, int stretch,
                                                  bool* atRest) {
+    bool still = true;
     for (int a = 0, c = 0; a < interior; a += stretch, ++c) {
         const int end = std::min(a + stretch, interior) + 2;
         std::uint32_t any = 0;
         for (int k = a; k < end; ++k)
             any |= row[k];
         atRest[c] = any == 0;
+        still &= atRest[c];
     }
+    return still;
 }
 
 // The pixel of water at rest, not stored when the output holds it already. The vector builds run this

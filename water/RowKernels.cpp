@@ -29,6 +29,10 @@ void FinishStores(OutputStores stores) {
 constexpr int kMaxStretches = 256;
 // The sweep asks for the source and output lines of moving stretches a cache line at a time.
 constexpr std::uint32_t kCellsPerLine = 16;
+// The survey runs at most kSurveyBurst rows ahead of the passes; it keeps its results for
+// kSurveyRing rows, enough for the burst and the four rows the passes of one row read.
+constexpr std::uint32_t kSurveyBurst = 16, kSurveyRing = 32;
+static_assert(kSurveyRing >= kSurveyBurst + 4 && (kSurveyRing & (kSurveyRing - 1)) == 0);
 
 int StretchWidth(int interior) {
     const int least = (interior + kMaxStretches - 1) / kMaxStretches;
@@ -70,26 +74,34 @@ void RowKernels::Tick(std::uint32_t* h0, std::uint32_t* h1, const std::uint32_t*
     const int interior = width - 2, stretch = StretchWidth(interior);
     const int stretches = (interior + stretch - 1) / stretch;
 
-    // atRest[map][row % 4][c]: whether the cells of that row that stretch c's passes read, its columns
-    // and one more on either side, all hold 0. Taken for each row before any pass of this tick writes
-    // it, and kept for the four rows the passes of one row read. The survey reads both maps in order,
-    // as the hardware's prefetchers expect: asking for the rows ahead in software measured slower.
-    bool atRest[2][4][kMaxStretches];
-    const auto survey = [&](std::uint32_t y) {
-        for (int m = 0; m < 2; ++m)
-            surveyRow(maps[m] + y * w, interior, stretch, atRest[m][y % 4]);
+    // atRest[map][row % kSurveyRing][c]: whether the cells of that row that stretch c's passes read,
+    // its columns and one more on either side, all hold 0. Taken for each row before any pass of this
+    // tick writes it. The survey reads both maps in order, as the hardware's prefetchers expect
+    // (asking for the rows ahead in software measured slower): a row at a time while the water is at
+    // rest, so that the reads go at an even pace; where the last rows surveyed moved, kSurveyBurst rows
+    // at once, since the passes' work over moving water would otherwise hold back the reads behind it.
+    bool atRest[2][kSurveyRing][kMaxStretches];
+    const auto rows = static_cast<std::uint32_t>(height);
+    std::uint32_t surveyed = 0;
+    bool still = true;
+    const auto surveyTo = [&](std::uint32_t end) {
+        for (end = std::min(end, rows); surveyed < end; ++surveyed)
+            for (int m = 0; m < 2; ++m)
+                still &=
+                    surveyRow(maps[m] + surveyed * w, interior, stretch, atRest[m][surveyed % kSurveyRing]);
     };
-    survey(0);
-    survey(1);
-    const auto rest = [&](int m, std::uint32_t y, int c) { return atRest[m][y % 4][c]; };
+    surveyTo(2);
+    const auto rest = [&](int m, std::uint32_t y, int c) { return atRest[m][y % kSurveyRing][c]; };
 
     // Row y is refracted from rows y and y + 1 of h0; only then may the wave step overwrite row y - 1,
     // which the refraction of rows y - 2 and y - 1 read. Within the rows the two go a stretch of columns
     // at a time, so that what either one reads stays in the first-level cache.
-    const auto rows = static_cast<std::uint32_t>(height);
     for (std::uint32_t y = 1; y < rows; ++y) {
-        if (y + 1 < rows)
-            survey(y + 1);
+        if (surveyed == y + 1) {
+            const std::uint32_t ahead = still ? 1 : kSurveyBurst;
+            still = true;
+            surveyTo(y + 1 + ahead);
+        }
         // The next row's stretches whose water moves will read their source and output lines, which
         // lie apart in memory where only some stretches move: those lines are asked for a row ahead.
         if (drawn && y + 2 < rows)

@@ -30,8 +30,9 @@ struct RowKernels {
     void (*refractRowStreamed)(const std::uint32_t* h, const std::uint32_t* src, std::uint32_t* out,
                                std::uint32_t i0, int count, std::uint32_t w, std::uint32_t n);
     // For each stretch of `stretch` columns of a row's interior, the columns 1 + c * stretch on:
-    // whether the row's cells under it and one on either side all hold 0, into atRest[c].
-    void (*surveyRow)(const std::uint32_t* row, int interior, int stretch, bool* atRest);
+    // whether the row's cells under it and one on either side all hold 0, into atRest[c]. Returns
+    // whether every stretch of the row is at rest.
+    bool (*surveyRow)(const std::uint32_t* row, int interior, int stretch, bool* atRest);
     // The refraction of `count` pixels under water at rest: each becomes the source's with its top byte
     // cleared. A pixel that already holds that is not stored, so that where the water stays at rest the
     // output's cache lines stay clean and are never written back to memory.
