@@ -118,7 +118,7 @@ template <water::OutputStores Stores>
 void FusedTick(benchmark::State& state, const water::RowKernels& kernels) {
     Scene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     CWaterEffect& water = scene.water;
-    std::vector<std::uint8_t> shown(water::ShownFlagCount(water.m_nWidth, water.m_nHeight));
+    std::vector<std::uint64_t> shown(water::ShownWordCount(water.m_nWidth, water.m_nHeight));
     for (auto _ : state) {
         scene.Rain();
         kernels.Tick(scene.H0(), scene.H1(), water.m_pSource, water.m_pOutput, water.m_nWidth,

@@ -128,21 +128,16 @@ WIDE void RefractRowAvx2(const std::uint32_t* h, const std::uint32_t* src, std::
 }
 
 // A stretch's cells a vector at a time, the last vector ending on its last cell.
-WIDE bool SurveyRowAvx2(const std::uint32_t* row, int interior, int stretch, bool* atRest) {
-    bool still = true;
-    for (int a = 0, c = 0; a < interior; a += stretch, ++c) {
-        const int end = std::min(a + stretch, interior) + 2;
-        if (end - a < 8) {
-            still &= SurveyRowLoop(row + a, end - a - 2, stretch, atRest + c);
-            continue;
-        }
-        __m256i any = Load(row + end - 8);
-        for (int k = a; k + 8 <= end; k += 8)
-            any = _mm256_or_si256(any, Load(row + k));
-        atRest[c] = _mm256_testz_si256(any, any);
-        still &= atRest[c];
-    }
-    return still;
+WIDE inline bool CellsMoveAvx2(const std::uint32_t* row, int first, int end) {
+    if (end - first < 8)
+        return CellsMove(row, first, end);
+    __m256i any = Load(row + end - 8);
+    for (int k = first; k + 8 <= end; k += 8)
+        any = _mm256_or_si256(any, Load(row + k));
+    return !_mm256_testz_si256(any, any);
+}
+WIDE bool SurveyRowAvx2(const std::uint32_t* row, int interior, int stretch, std::uint64_t* moving) {
+    return SurveyRowWith(row, interior, stretch, moving, CellsMoveAvx2);
 }
 
 // Eight pixels at a time; cached, a vector whose eight pixels already hold their values is not stored.

@@ -158,28 +158,23 @@ template <bool Streamed> void RestingRowPortable(const std::uint32_t* src, std::
 }
 
 // A stretch's cells a vector at a time, the last vector ending on its last cell.
-bool SurveyRowPortable(const std::uint32_t* row, int interior, int stretch, bool* atRest) {
-    const __m128i zero = _mm_setzero_si128();
-    bool still = true;
-    for (int a = 0, c = 0; a < interior; a += stretch, ++c) {
-        const int end = std::min(a + stretch, interior) + 2;
-        if (end - a < 4) {
-            still &= SurveyRowLoop(row + a, end - a - 2, stretch, atRest + c);
-            continue;
-        }
-        __m128i any = Load(row + end - 4);
-        for (int k = a; k + 4 <= end; k += 4)
-            any = _mm_or_si128(any, Load(row + k));
-        atRest[c] = _mm_movemask_epi8(_mm_cmpeq_epi32(any, zero)) == 0xFFFF;
-        still &= atRest[c];
-    }
-    return still;
+// A stretch's cells a vector at a time, the last vector ending on its last cell.
+inline bool CellsMoveSse2(const std::uint32_t* row, int first, int end) {
+    if (end - first < 4)
+        return CellsMove(row, first, end);
+    __m128i any = Load(row + end - 4);
+    for (int k = first; k + 4 <= end; k += 4)
+        any = _mm_or_si128(any, Load(row + k));
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(any, _mm_setzero_si128())) != 0xFFFF;
+}
+bool SurveyRowPortable(const std::uint32_t* row, int interior, int stretch, std::uint64_t* moving) {
+    return SurveyRowWith(row, interior, stretch, moving, CellsMoveSse2);
 }
 
 #else
 
-bool SurveyRowPortable(const std::uint32_t* row, int interior, int stretch, bool* atRest) {
-    return SurveyRowLoop(row, interior, stretch, atRest);
+bool SurveyRowPortable(const std::uint32_t* row, int interior, int stretch, std::uint64_t* moving) {
+    return SurveyRowWith(row, interior, stretch, moving, CellsMove);
 }
 
 template <bool Streamed> void RestingRowPortable(const std::uint32_t* src, std::uint32_t* out, int count) {

@@ -59,20 +59,29 @@ namespace water {
         RefractPixel(h, src, out, i0 + static_cast<std::uint32_t>(k), w, n);
 }
 
-// The survey one cell at a time: the build for targets without vectors, and the vector builds' way
-// with stretches shorter than a vector.
-[[gnu::always_inline]] inline bool SurveyRowLoop(const std::uint32_t* row, int interior, int stretch,
-                                                 bool* atRest) {
-    bool still = true;
+// Whether any of the cells first .. end - 1 holds other than 0, one cell at a time: the survey of the
+// build for targets without vectors, and the vector builds' way with stretches shorter than a vector.
+[[gnu::always_inline]] inline bool CellsMove(const std::uint32_t* row, int first, int end) {
+    std::uint32_t any = 0;
+    for (int k = first; k < end; ++k)
+        any |= row[k];
+    return any != 0;
+}
+
+// The frame of every build's survey: which cells each stretch reads, and where its bit goes. Whether
+// they move comes from cellsMove(row, first, end).
+template <class CellsMoveFn>
+[[gnu::always_inline]] inline bool SurveyRowWith(const std::uint32_t* row, int interior, int stretch,
+                                                 std::uint64_t* moving, CellsMoveFn cellsMove) {
+    std::uint64_t any = 0;
     for (int a = 0, c = 0; a < interior; a += stretch, ++c) {
-        const int end = std::min(a + stretch, interior) + 2;
-        std::uint32_t any = 0;
-        for (int k = a; k < end; ++k)
-            any |= row[k];
-        atRest[c] = any == 0;
-        still &= atRest[c];
+        if (c % 64 == 0)
+            moving[c / 64] = 0;
+        const std::uint64_t bit = std::uint64_t{cellsMove(row, a, std::min(a + stretch, interior) + 2)};
+        moving[c / 64] |= bit << (c % 64);
+        any |= bit;
     }
-    return still;
+    return any != 0;
 }
 
 // The pixel of water at rest, not stored when the output holds it already. The vector builds run this

@@ -2,6 +2,7 @@
 #include "water/RowKernels.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 
 #ifdef __x86_64__
@@ -26,7 +27,7 @@ void FinishStores(OutputStores stores) {
 
 // The sweep refracts and steps a row a stretch of columns at a time: 64 or more, and at most
 // kMaxStretches stretches to a row.
-constexpr int kMaxStretches = 256;
+constexpr int kMaxStretches = 256, kMaxWords = kMaxStretches / 64;
 // The sweep asks for the source and output lines of moving stretches a cache line at a time.
 constexpr std::uint32_t kCellsPerLine = 16;
 // The survey runs at most kSurveyBurst rows ahead of the passes; it keeps its results for
@@ -62,7 +63,7 @@ void RowKernels::RefractField(const std::uint32_t* h, const std::uint32_t* src, 
 
 void RowKernels::Tick(std::uint32_t* h0, std::uint32_t* h1, const std::uint32_t* src, std::uint32_t* out,
                       int width, int height, int page, int shift, OutputStores stores,
-                      std::uint8_t* shown) const {
+                      std::uint64_t* shown) const {
     if (width < 3 || height < 3)
         return;
     const int t = page == 0 ? 0 : 1, s = 1 - t;
@@ -72,41 +73,45 @@ void RowKernels::Tick(std::uint32_t* h0, std::uint32_t* h1, const std::uint32_t*
     const bool drawn = src && out;
     const auto w = static_cast<std::uint32_t>(width), n = w * static_cast<std::uint32_t>(height);
     const int interior = width - 2, stretch = StretchWidth(interior);
-    const int stretches = (interior + stretch - 1) / stretch;
+    const int stretches = (interior + stretch - 1) / stretch, words = (stretches + 63) / 64;
 
-    // atRest[map][row % kSurveyRing][c]: whether the cells of that row that stretch c's passes read,
-    // its columns and one more on either side, all hold 0. Taken for each row before any pass of this
-    // tick writes it. The survey reads both maps in order, as the hardware's prefetchers expect
-    // (asking for the rows ahead in software measured slower): a row at a time while the water is at
-    // rest, so that the reads go at an even pace; where the last rows surveyed moved, kSurveyBurst rows
-    // at once, since the passes' work over moving water would otherwise hold back the reads behind it.
-    bool atRest[2][kSurveyRing][kMaxStretches];
+    // moving[map][row % kSurveyRing]: bit c set where any cell of that row that stretch c's passes
+    // read, its columns and one more on either side, holds other than 0. Taken for each row before any
+    // pass of this tick writes it. The survey reads both maps in order, as the hardware's prefetchers
+    // expect (asking for the rows ahead in software measured slower): a row at a time while the water
+    // is at rest, so that the reads go at an even pace; where the last rows surveyed moved,
+    // kSurveyBurst rows at once, since the passes' work over moving water would otherwise hold back
+    // the reads behind it.
+    std::uint64_t moving[2][kSurveyRing][kMaxWords];
     const auto rows = static_cast<std::uint32_t>(height);
     std::uint32_t surveyed = 0;
-    bool still = true;
+    bool stirred = false;
     const auto surveyTo = [&](std::uint32_t end) {
         for (end = std::min(end, rows); surveyed < end; ++surveyed)
             for (int m = 0; m < 2; ++m)
-                still &=
-                    surveyRow(maps[m] + surveyed * w, interior, stretch, atRest[m][surveyed % kSurveyRing]);
+                stirred |=
+                    surveyRow(maps[m] + surveyed * w, interior, stretch, moving[m][surveyed % kSurveyRing]);
     };
     surveyTo(2);
-    const auto rest = [&](int m, std::uint32_t y, int c) { return atRest[m][y % kSurveyRing][c]; };
+    const auto moves = [&](int m, std::uint32_t y, int word) { return moving[m][y % kSurveyRing][word]; };
 
     // Row y is refracted from rows y and y + 1 of h0; only then may the wave step overwrite row y - 1,
     // which the refraction of rows y - 2 and y - 1 read. Within the rows the two go a stretch of columns
-    // at a time, so that what either one reads stays in the first-level cache.
+    // at a time, so that what either one reads stays in the first-level cache, and pass over the
+    // stretches they leave as they are without looking at them.
     for (std::uint32_t y = 1; y < rows; ++y) {
         if (surveyed == y + 1) {
-            const std::uint32_t ahead = still ? 1 : kSurveyBurst;
-            still = true;
+            const std::uint32_t ahead = stirred ? kSurveyBurst : 1;
+            stirred = false;
             surveyTo(y + 1 + ahead);
         }
-        // The next row's stretches whose water moves will read their source and output lines, which
-        // lie apart in memory where only some stretches move: those lines are asked for a row ahead.
-        if (drawn && y + 2 < rows)
-            for (int c = 0; c < stretches; ++c)
-                if (!rest(0, y + 1, c)) {
+        const bool refracted = drawn && y + 1 < rows;
+        for (int word = 0; word < words; ++word) {
+            // The next row's stretches whose water moves will read their source and output lines, which
+            // lie apart in memory where only some stretches move: those lines are asked for a row ahead.
+            if (drawn && y + 2 < rows)
+                for (std::uint64_t ahead = moves(0, y + 1, word); ahead; ahead &= ahead - 1) {
+                    const int c = word * 64 + std::countr_zero(ahead);
                     const std::uint32_t first = (y + 1) * w + static_cast<std::uint32_t>(c * stretch);
                     const std::uint32_t end =
                         first + static_cast<std::uint32_t>(std::min(stretch, interior - c * stretch) + 2);
@@ -115,37 +120,48 @@ void RowKernels::Tick(std::uint32_t* h0, std::uint32_t* h1, const std::uint32_t*
                         __builtin_prefetch(out + k, 1);
                     }
                 }
-        for (int c = 0; c < stretches; ++c) {
-            const int a = c * stretch, count = std::min(stretch, interior - a);
-            if (drawn && y + 1 < rows) {
-                const std::uint32_t i = y * w + static_cast<std::uint32_t>(a) + 1;
-                std::uint8_t* drawnAtRest =
-                    shown ? shown + y * static_cast<std::uint32_t>(stretches) + c : nullptr;
-                if (!rest(0, y, c) || !rest(0, y + 1, c)) {
-                    refract(h0, src, out, i, count, w, n);
-                    if (drawnAtRest)
-                        *drawnAtRest = 0;
-                } else if (!drawnAtRest || !*drawnAtRest) {
-                    resting(src + i, out + i, count);
-                    if (drawnAtRest)
-                        *drawnAtRest = 1;
-                }
+            const int inWord = std::min(64, stretches - word * 64);
+            const std::uint64_t all = inWord == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << inWord) - 1;
+            std::uint64_t refracting = 0, drawnAtRest = 0;
+            if (refracted) {
+                refracting = moves(0, y, word) | moves(0, y + 1, word);
+                std::uint64_t* shownWord =
+                    shown ? shown + y * static_cast<std::uint32_t>(words) + word : nullptr;
+                drawnAtRest = all & ~refracting & ~(shownWord ? *shownWord : 0);
+                if (shownWord)
+                    *shownWord = all & ~refracting;
             }
             // Cells at rest around a cell at rest leave it at 0.
-            if (y > 1 && !(rest(t, y - 1, c) && rest(s, y - 2, c) && rest(s, y - 1, c) && rest(s, y, c))) {
-                const std::uint32_t i = (y - 1) * w + static_cast<std::uint32_t>(a) + 1;
-                waveRow(maps[t] + i, maps[s] + i - w, maps[s] + i, maps[s] + i + w, count, shift);
+            const std::uint64_t stepped = y > 1 ? moves(t, y - 1, word) | moves(s, y - 2, word) |
+                                                      moves(s, y - 1, word) | moves(s, y, word)
+                                                : 0;
+            for (std::uint64_t todo = refracting | drawnAtRest | stepped; todo; todo &= todo - 1) {
+                const std::uint64_t bit = todo & -todo;
+                const int c = word * 64 + std::countr_zero(todo);
+                const int a = c * stretch, count = std::min(stretch, interior - a);
+                if (bit & (refracting | drawnAtRest)) {
+                    const std::uint32_t i = y * w + static_cast<std::uint32_t>(a) + 1;
+                    if (bit & refracting)
+                        refract(h0, src, out, i, count, w, n);
+                    else
+                        resting(src + i, out + i, count);
+                }
+                if (bit & stepped) {
+                    const std::uint32_t i = (y - 1) * w + static_cast<std::uint32_t>(a) + 1;
+                    waveRow(maps[t] + i, maps[s] + i - w, maps[s] + i, maps[s] + i + w, count, shift);
+                }
             }
         }
     }
     FinishStores(stores);
 }
 
-std::size_t ShownFlagCount(int width, int height) {
+std::size_t ShownWordCount(int width, int height) {
     if (width < 3 || height < 3)
         return 0;
     const int interior = width - 2, stretch = StretchWidth(interior);
-    return static_cast<std::size_t>(height) * static_cast<std::size_t>((interior + stretch - 1) / stretch);
+    const int stretches = (interior + stretch - 1) / stretch;
+    return static_cast<std::size_t>(height) * static_cast<std::size_t>((stretches + 63) / 64);
 }
 
 const RowKernels& PortableKernels() {

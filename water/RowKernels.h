@@ -30,9 +30,10 @@ struct RowKernels {
     void (*refractRowStreamed)(const std::uint32_t* h, const std::uint32_t* src, std::uint32_t* out,
                                std::uint32_t i0, int count, std::uint32_t w, std::uint32_t n);
     // For each stretch of `stretch` columns of a row's interior, the columns 1 + c * stretch on:
-    // whether the row's cells under it and one on either side all hold 0, into atRest[c]. Returns
-    // whether every stretch of the row is at rest.
-    bool (*surveyRow)(const std::uint32_t* row, int interior, int stretch, bool* atRest);
+    // whether any of the row's cells under it and one on either side holds other than 0, as bit c % 64
+    // of moving[c / 64]; the words past the last stretch's are left as they are. Returns whether any
+    // does.
+    bool (*surveyRow)(const std::uint32_t* row, int interior, int stretch, std::uint64_t* moving);
     // The refraction of `count` pixels under water at rest: each becomes the source's with its top byte
     // cleared. A pixel that already holds that is not stored, so that where the water stays at rest the
     // output's cache lines stay clean and are never written back to memory.
@@ -53,16 +54,18 @@ struct RowKernels {
     // row's passes read is 0, as over most of the water most of the time, the wave step leaves its
     // zeros unwritten and the refraction takes restingRow.
     //
-    // `shown`, when not null, holds ShownFlagCount(width, height) flags that the sweeps of successive
-    // ticks keep: a flag is set where the refraction left a stretch as restingRow draws it, and the
-    // next sweep skips drawing that stretch again while the water there stays at rest. They hold only
-    // while nothing else writes out or src; the caller clears them when it attaches new arrays.
+    // `shown`, when not null, holds ShownWordCount(width, height) words of flags, one bit per stretch
+    // of each row, that the sweeps of successive ticks keep: a flag is set where the refraction left a
+    // stretch as restingRow draws it, and the next sweep skips drawing that stretch again while the
+    // water there stays at rest. They hold only while nothing else writes out or src; the caller
+    // clears them when it attaches new arrays.
     void Tick(std::uint32_t* h0, std::uint32_t* h1, const std::uint32_t* src, std::uint32_t* out, int width,
-              int height, int page, int shift, OutputStores stores, std::uint8_t* shown = nullptr) const;
+              int height, int page, int shift, OutputStores stores, std::uint64_t* shown = nullptr) const;
 };
 
-// The flags Tick's `shown` holds for a field width x height: one per stretch of each row.
-std::size_t ShownFlagCount(int width, int height);
+// The words of flags Tick's `shown` holds for a field width x height: a bit per stretch of each row,
+// each row starting a word.
+std::size_t ShownWordCount(int width, int height);
 
 const RowKernels& PortableKernels();
 const RowKernels* WideKernels(); // null when the CPU or the build has no AVX2

@@ -57,8 +57,8 @@ void CWaterEffect::AttachSurface(const CRenderer* pRenderer) {
     if (n != 0) {
         m_pHeight0 = new std::int32_t[n]();
         m_pHeight1 = new std::int32_t[n]();
-        if (const std::size_t flags = water::ShownFlagCount(width, height))
-            m_pShownAtRest = new std::uint8_t[flags]();
+        if (const std::size_t words = water::ShownWordCount(width, height))
+            m_pShownAtRest = new std::uint64_t[words]();
     }
     m_nWidth = width;
     m_nHeight = height;
@@ -101,7 +101,7 @@ void CWaterEffect::Refract() {
     water::ActiveKernels().RefractField(Unsigned(m_pHeight0), m_pSource, m_pOutput, m_nWidth, m_nHeight);
     // The pass draws every stretch anew and keeps no flags: the next tick takes none for granted.
     if (m_pShownAtRest)
-        std::fill_n(m_pShownAtRest, water::ShownFlagCount(m_nWidth, m_nHeight), std::uint8_t{0});
+        std::fill_n(m_pShownAtRest, water::ShownWordCount(m_nWidth, m_nHeight), std::uint64_t{0});
 }
 
 void CWaterEffect::Advance() {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <numeric>
 #include <random>
 #include <vector>
 
@@ -31,7 +32,7 @@ struct Rig {
         model.h1.resize(n);
         model.src.resize(n);
         model.out.resize(n);
-        shown.assign(water::ShownFlagCount(w, h), 0);
+        shown.assign(water::ShownWordCount(w, h), 0);
         // Everything random, borders included: the pass may sample border pixels, and a border cell
         // must keep whatever it holds.
         for (int i = 0; i < n; ++i) {
@@ -93,7 +94,7 @@ struct Rig {
     // which keeps its flags of the output drawn at rest from one tick to the next, as the field does.
     // The plain model takes the same tick.
     enum class Way { Passes, SweepCached, SweepStreamed };
-    std::vector<std::uint8_t> shown;
+    std::vector<std::uint64_t> shown;
     void TickWith(const water::RowKernels& kernels, Way way, int page, int shift) {
         model.Refract();
         model.Propagate(page, shift);
@@ -324,31 +325,39 @@ TEST(TickOracle, LongRainMatchesThePlainModel) {
     }
 }
 
-// Water at rest but for one cell, at every column of a field several stretches wide and at the first,
-// second, middle and last rows, in either map: the sweep passes over the stretches whose cells are all
-// 0, so a cell just outside a stretch's own columns, which its passes still read, must count.
+// Water at rest but for one cell, at the first, second, middle and last rows, in either map: the
+// sweep passes over the stretches whose cells are all 0, so a cell just outside a stretch's own
+// columns, which its passes still read, must count. Every column of a field several stretches wide,
+// and on a field of more than 64 stretches (4,200 columns: 66 of 64), the columns around the 64th
+// stretch and at the ends.
 TEST(TickOracle, OneRaisedCellInWaterAtRestMatchesThePlainModel) {
-    constexpr int kWidth = 150, kHeight = 6;
-    for (const auto& [name, kernels] : KernelBuilds())
-        for (Rig::Way way : {Rig::Way::SweepCached, Rig::Way::SweepStreamed}) {
-            Rig rig(kWidth, kHeight, Heights::Small, 4242);
-            rig.Calm();
-            for (int x = 0; x < kWidth; ++x)
-                for (int y : {0, 1, kHeight / 2, kHeight - 1}) {
-                    SCOPED_TRACE(testing::Message() << name << ", cell (" << x << ", " << y << ")");
-                    const int map = (x + y) % 2, i = y * kWidth + x;
-                    const std::int32_t height = rig.Height() | 1;
-                    (map == 0 ? rig.pond.water.m_pHeight0 : rig.pond.water.m_pHeight1)[i] = height;
-                    (map == 0 ? rig.model.h0 : rig.model.h1)[i] = height;
-                    for (int page : {0, 1, 0, 1}) {
-                        rig.TickWith(*kernels, way, page, 2);
-                        rig.ExpectSame("after a tick");
-                        if (HasFatalFailure())
-                            return;
+    constexpr int kHeight = 6;
+    std::vector<int> everyColumn(150);
+    std::iota(everyColumn.begin(), everyColumn.end(), 0);
+    const std::vector<int> wideColumns{0,    1,    2,    3,    4031, 4032, 4033, 4034, 4095, 4096,
+                                       4097, 4098, 4099, 4160, 4161, 4196, 4197, 4198, 4199};
+    for (const auto& [width, columns] : {std::pair{150, everyColumn}, std::pair{4200, wideColumns}})
+        for (const auto& [name, kernels] : KernelBuilds())
+            for (Rig::Way way : {Rig::Way::SweepCached, Rig::Way::SweepStreamed}) {
+                Rig rig(width, kHeight, Heights::Small, 4242);
+                rig.Calm();
+                for (int x : columns)
+                    for (int y : {0, 1, kHeight / 2, kHeight - 1}) {
+                        SCOPED_TRACE(testing::Message()
+                                     << name << ", " << width << " wide, cell (" << x << ", " << y << ")");
+                        const int map = (x + y) % 2, i = y * width + x;
+                        const std::int32_t height = rig.Height() | 1;
+                        (map == 0 ? rig.pond.water.m_pHeight0 : rig.pond.water.m_pHeight1)[i] = height;
+                        (map == 0 ? rig.model.h0 : rig.model.h1)[i] = height;
+                        for (int page : {0, 1, 0, 1}) {
+                            rig.TickWith(*kernels, way, page, 2);
+                            rig.ExpectSame("after a tick");
+                            if (HasFatalFailure())
+                                return;
+                        }
+                        rig.Calm(); // back to rest for the next cell
                     }
-                    rig.Calm(); // back to rest for the next cell
-                }
-        }
+            }
 }
 
 // The tick leaves alone what it drew at rest the tick before; a refraction run on its own in between
