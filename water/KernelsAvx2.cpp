@@ -127,17 +127,19 @@ WIDE void RefractRowAvx2(const std::uint32_t* h, const std::uint32_t* src, std::
         RefractPixel(h, src, out, i0 + static_cast<std::uint32_t>(k), w, n);
 }
 
-// A stretch's cells a vector at a time, the last vector ending on its last cell.
-WIDE inline bool CellsMoveAvx2(const std::uint32_t* row, int first, int end) {
-    if (end - first < 8)
-        return CellsMove(row, first, end);
-    __m256i any = Load(row + end - 8);
-    for (int k = first; k + 8 <= end; k += 8)
-        any = _mm256_or_si256(any, Load(row + k));
-    return !_mm256_testz_si256(any, any);
+// Two whole stretches a vector at a time, the last vector ending on the second cell past them.
+WIDE inline StretchPair WholePairAvx2(const std::uint32_t* p, const std::uint32_t* q, int stretch) {
+    __m256i anyP = _mm256_or_si256(Load(p), Load(p + stretch - 6));
+    __m256i anyQ = _mm256_or_si256(Load(q), Load(q + stretch - 6));
+    for (int k = 8; k < stretch; k += 8) {
+        anyP = _mm256_or_si256(anyP, Load(p + k));
+        anyQ = _mm256_or_si256(anyQ, Load(q + k));
+    }
+    return {!_mm256_testz_si256(anyP, anyP), !_mm256_testz_si256(anyQ, anyQ)};
 }
-WIDE bool SurveyRowAvx2(const std::uint32_t* row, int interior, int stretch, std::uint64_t* moving) {
-    return SurveyRowWith(row, interior, stretch, moving, CellsMoveAvx2);
+WIDE bool SurveyRowAvx2(const std::uint32_t* row0, const std::uint32_t* row1, int interior, int stretch,
+                        std::uint64_t* moving0, std::uint64_t* moving1) {
+    return SurveyRowWith(row0, row1, interior, stretch, moving0, moving1, WholePairAvx2);
 }
 
 // Eight pixels at a time; cached, a vector whose eight pixels already hold their values is not stored.

@@ -157,24 +157,31 @@ template <bool Streamed> void RestingRowPortable(const std::uint32_t* src, std::
         RestingPixel(src, out, k);
 }
 
-// A stretch's cells a vector at a time, the last vector ending on its last cell.
-// A stretch's cells a vector at a time, the last vector ending on its last cell.
-inline bool CellsMoveSse2(const std::uint32_t* row, int first, int end) {
-    if (end - first < 4)
-        return CellsMove(row, first, end);
-    __m128i any = Load(row + end - 4);
-    for (int k = first; k + 4 <= end; k += 4)
-        any = _mm_or_si128(any, Load(row + k));
-    return _mm_movemask_epi8(_mm_cmpeq_epi32(any, _mm_setzero_si128())) != 0xFFFF;
+// Two whole stretches a vector at a time, the last vector ending on the second cell past them.
+inline StretchPair WholePairSse2(const std::uint32_t* p, const std::uint32_t* q, int stretch) {
+    __m128i anyP = _mm_or_si128(Load(p), Load(p + stretch - 2));
+    __m128i anyQ = _mm_or_si128(Load(q), Load(q + stretch - 2));
+    for (int k = 4; k < stretch; k += 4) {
+        anyP = _mm_or_si128(anyP, Load(p + k));
+        anyQ = _mm_or_si128(anyQ, Load(q + k));
+    }
+    const __m128i zero = _mm_setzero_si128();
+    return {_mm_movemask_epi8(_mm_cmpeq_epi32(anyP, zero)) != 0xFFFF,
+            _mm_movemask_epi8(_mm_cmpeq_epi32(anyQ, zero)) != 0xFFFF};
 }
-bool SurveyRowPortable(const std::uint32_t* row, int interior, int stretch, std::uint64_t* moving) {
-    return SurveyRowWith(row, interior, stretch, moving, CellsMoveSse2);
+bool SurveyRowPortable(const std::uint32_t* row0, const std::uint32_t* row1, int interior, int stretch,
+                       std::uint64_t* moving0, std::uint64_t* moving1) {
+    return SurveyRowWith(row0, row1, interior, stretch, moving0, moving1, WholePairSse2);
 }
 
 #else
 
-bool SurveyRowPortable(const std::uint32_t* row, int interior, int stretch, std::uint64_t* moving) {
-    return SurveyRowWith(row, interior, stretch, moving, CellsMove);
+bool SurveyRowPortable(const std::uint32_t* row0, const std::uint32_t* row1, int interior, int stretch,
+                       std::uint64_t* moving0, std::uint64_t* moving1) {
+    const auto wholePair = [](const std::uint32_t* p, const std::uint32_t* q, int cells) {
+        return StretchPair{CellsMove(p, 0, cells + 2), CellsMove(q, 0, cells + 2)};
+    };
+    return SurveyRowWith(row0, row1, interior, stretch, moving0, moving1, wholePair);
 }
 
 template <bool Streamed> void RestingRowPortable(const std::uint32_t* src, std::uint32_t* out, int count) {

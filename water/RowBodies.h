@@ -68,18 +68,29 @@ namespace water {
     return any != 0;
 }
 
-// The frame of every build's survey: which cells each stretch reads, and where its bit goes. Whether
-// they move comes from cellsMove(row, first, end).
-template <class CellsMoveFn>
-[[gnu::always_inline]] inline bool SurveyRowWith(const std::uint32_t* row, int interior, int stretch,
-                                                 std::uint64_t* moving, CellsMoveFn cellsMove) {
+// Whether each of two stretches, p and q, moves: the `stretch` cells from each and the two after them.
+struct StretchPair {
+    bool first, second;
+};
+
+// The frame of every build's survey: which cells each stretch reads, and where its bits go. A whole
+// stretch of both maps goes through wholePair(row0 + first, row1 + first, stretch), which reads the
+// two in step (faster, measured in the tick and in the program, than a row of one map and then the
+// other's); a last, shorter stretch through CellsMove.
+template <class WholePairFn>
+[[gnu::always_inline]] inline bool SurveyRowWith(const std::uint32_t* row0, const std::uint32_t* row1,
+                                                 int interior, int stretch, std::uint64_t* moving0,
+                                                 std::uint64_t* moving1, WholePairFn wholePair) {
     std::uint64_t any = 0;
     for (int a = 0, c = 0; a < interior; a += stretch, ++c) {
         if (c % 64 == 0)
-            moving[c / 64] = 0;
-        const std::uint64_t bit = std::uint64_t{cellsMove(row, a, std::min(a + stretch, interior) + 2)};
-        moving[c / 64] |= bit << (c % 64);
-        any |= bit;
+            moving0[c / 64] = moving1[c / 64] = 0;
+        const StretchPair moves = a + stretch <= interior ? wholePair(row0 + a, row1 + a, stretch)
+                                                          : StretchPair{CellsMove(row0, a, interior + 2),
+                                                                        CellsMove(row1, a, interior + 2)};
+        moving0[c / 64] |= std::uint64_t{moves.first} << (c % 64);
+        moving1[c / 64] |= std::uint64_t{moves.second} << (c % 64);
+        any |= std::uint64_t{moves.first} | std::uint64_t{moves.second};
     }
     return any != 0;
 }

@@ -88,9 +88,8 @@ void RowKernels::Tick(std::uint32_t* h0, std::uint32_t* h1, const std::uint32_t*
     bool stirred = false;
     const auto surveyTo = [&](std::uint32_t end) {
         for (end = std::min(end, rows); surveyed < end; ++surveyed)
-            for (int m = 0; m < 2; ++m)
-                stirred |=
-                    surveyRow(maps[m] + surveyed * w, interior, stretch, moving[m][surveyed % kSurveyRing]);
+            stirred |= surveyRow(h0 + surveyed * w, h1 + surveyed * w, interior, stretch,
+                                 moving[0][surveyed % kSurveyRing], moving[1][surveyed % kSurveyRing]);
     };
     surveyTo(2);
     const auto moves = [&](int m, std::uint32_t y, int word) { return moving[m][y % kSurveyRing][word]; };

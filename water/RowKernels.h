@@ -29,11 +29,13 @@ struct RowKernels {
     // refractRow with OutputStores::Streamed; the sweeps below complete its stores after the last row.
     void (*refractRowStreamed)(const std::uint32_t* h, const std::uint32_t* src, std::uint32_t* out,
                                std::uint32_t i0, int count, std::uint32_t w, std::uint32_t n);
-    // For each stretch of `stretch` columns of a row's interior, the columns 1 + c * stretch on:
-    // whether any of the row's cells under it and one on either side holds other than 0, as bit c % 64
-    // of moving[c / 64]; the words past the last stretch's are left as they are. Returns whether any
-    // does.
-    bool (*surveyRow)(const std::uint32_t* row, int interior, int stretch, std::uint64_t* moving);
+    // For each stretch of `stretch` columns of a row's interior, the columns 1 + c * stretch on, and
+    // for the same row of each map, row0 and row1: whether any of the row's cells under the stretch and
+    // one on either side holds other than 0, as bit c % 64 of moving0[c / 64] or moving1[c / 64]; the
+    // words past the last stretch's are left as they are. Returns whether any does. `stretch` is a
+    // multiple of 8, at least 8.
+    bool (*surveyRow)(const std::uint32_t* row0, const std::uint32_t* row1, int interior, int stretch,
+                      std::uint64_t* moving0, std::uint64_t* moving1);
     // The refraction of `count` pixels under water at rest: each becomes the source's with its top byte
     // cleared. A pixel that already holds that is not stored, so that where the water stays at rest the
     // output's cache lines stay clean and are never written back to memory.
