@@ -94,9 +94,9 @@ void BM_AdvanceStormy(benchmark::State& state) {
     SetCounters(state);
 }
 
-// The tick as the program meets it: one drop every 1.5 s whatever the size, so most of the water is
-// calm, and 40 ms apart, with other work in between, so its arrays are no longer in the caches. Each
-// tick here starts after a walk over a buffer larger than the last-level cache.
+// The tick under the program's rain, one drop every 1.5 s whatever the size, so most of the water is
+// calm, and at the hardest start that the 40 ms of other work between the program's ticks could leave
+// it: each tick here starts after writing over a buffer larger than the last-level cache.
 void BM_AdvanceCold(benchmark::State& state) {
     Scene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 40.0 / 1500.0);
     std::vector<std::uint32_t> elsewhere(std::size_t{48} << 20 >> 2);
