@@ -77,11 +77,11 @@ void RowKernels::Tick(std::uint32_t* h0, std::uint32_t* h1, const std::uint32_t*
 
     // moving[map][row % kSurveyRing]: bit c set where any cell of that row that stretch c's passes
     // read, its columns and one more on either side, holds other than 0. Taken for each row before any
-    // pass of this tick writes it. The survey reads both maps in order, as the hardware's prefetchers
-    // expect (asking for the rows ahead in software measured slower): a row at a time while the water
-    // is at rest, so that the reads go at an even pace; where the last rows surveyed moved,
-    // kSurveyBurst rows at once, since the passes' work over moving water would otherwise hold back
-    // the reads behind it.
+    // pass of this tick writes it. The survey reads the rows of both maps together and in order, as
+    // the hardware's prefetchers expect (asking for the rows ahead in software measured slower): a row
+    // at a time while the water is at rest, so that the reads go at an even pace; where the last rows
+    // surveyed moved, kSurveyBurst rows at once, since the passes' work over moving water would
+    // otherwise hold back the reads behind it.
     std::uint64_t moving[2][kSurveyRing][kMaxWords];
     const auto rows = static_cast<std::uint32_t>(height);
     std::uint32_t surveyed = 0;
@@ -109,8 +109,8 @@ void RowKernels::Tick(std::uint32_t* h0, std::uint32_t* h1, const std::uint32_t*
             // The next row's stretches whose water moves will read their source and output lines, which
             // lie apart in memory where only some stretches move: those lines are asked for a row ahead.
             if (drawn && y + 2 < rows)
-                for (std::uint64_t ahead = moves(0, y + 1, word); ahead; ahead &= ahead - 1) {
-                    const int c = word * 64 + std::countr_zero(ahead);
+                for (std::uint64_t next = moves(0, y + 1, word); next; next &= next - 1) {
+                    const int c = word * 64 + std::countr_zero(next);
                     const std::uint32_t first = (y + 1) * w + static_cast<std::uint32_t>(c * stretch);
                     const std::uint32_t end =
                         first + static_cast<std::uint32_t>(std::min(stretch, interior - c * stretch) + 2);
