@@ -60,7 +60,7 @@ namespace water {
 }
 
 // Whether any of the cells first .. end - 1 holds other than 0, one cell at a time: the survey of the
-// build for targets without vectors, and the vector builds' way with stretches shorter than a vector.
+// build for targets without vectors, and every build's way with a last stretch shorter than the rest.
 [[gnu::always_inline]] inline bool CellsMove(const std::uint32_t* row, int first, int end) {
     std::uint32_t any = 0;
     for (int k = first; k < end; ++k)

@@ -41,7 +41,7 @@ public:
 private:
     void FreeMaps();
 
-    // Per stretch of each row, whether the output already shows the source as water at rest does,
+    // A bit per stretch of each row: whether the output already shows the source as water at rest does,
     // which the next tick then leaves as it is (water/RowKernels.h). Valid because nothing but the
     // refraction writes the output and nothing writes the source while the surface is attached.
     std::uint64_t* m_pShownAtRest;
