@@ -58,13 +58,24 @@ struct Rig {
         }
     }
 
+    // The mouse stirring the water, in the field and in the model.
+    void Stir(int x, int y, int r, int h) {
+        pond.water.Stir(POINT{x, y}, r, h);
+        model.Splash(x, y, r, h, 0);
+    }
+
+    // A whole tick, as the program runs it, in the field and in the model.
+    void Advance() {
+        pond.water.Advance();
+        model.Advance();
+    }
+
     void RandomDrop() {
         const int x = static_cast<int>(random() % (model.width + 1)),
                   y = static_cast<int>(random() % (model.height + 1));
         const int r = static_cast<int>(random() % 13), h = Height(), map = static_cast<int>(random() % 3);
         if (map == 2) {
-            pond.water.Stir(POINT{x, y}, r, h);
-            model.Splash(x, y, r, h, 0);
+            Stir(x, y, r, h);
         } else {
             pond.water.Splash(x, y, r, h, map);
             model.Splash(x, y, r, h, map);
@@ -154,8 +165,7 @@ TEST(TickOracle, AdvanceMatchesThePlainModel) {
                 for (int drops = rig.random() % 3; drops > 0; --drops)
                     rig.RandomDrop();
                 rig.ExpectSame("after the drops");
-                rig.pond.water.Advance();
-                rig.model.Advance();
+                rig.Advance();
                 rig.ExpectSame("after the tick");
                 if (HasFatalFailure())
                     return;
@@ -186,8 +196,7 @@ TEST(TickOracle, SteepSlopesMatchThePlainModel) {
     Rig rig(16, 12, Heights::Any, 99);
     rig.Steepen();
     for (int tick = 0; tick < 6; ++tick) {
-        rig.pond.water.Advance();
-        rig.model.Advance();
+        rig.Advance();
         rig.ExpectSame("on steep slopes");
         if (HasFatalFailure())
             return;
@@ -313,11 +322,9 @@ TEST(TickOracle, LongRainMatchesThePlainModel) {
             if (tick % 5 == 0) {
                 const int x = 20 + tick % 50, y = 1 + tick % 60;
                 const bool held = tick % 3 == 0;
-                rig.pond.water.Stir(POINT{x, y}, held ? 10 : 5, held ? 1600 : 50);
-                rig.model.Splash(x, y, held ? 10 : 5, held ? 1600 : 50, 0);
+                rig.Stir(x, y, held ? 10 : 5, held ? 1600 : 50);
             }
-            rig.pond.water.Advance();
-            rig.model.Advance();
+            rig.Advance();
             rig.ExpectSame("during the rain");
             if (HasFatalFailure())
                 return;
@@ -366,18 +373,14 @@ TEST(TickOracle, RefractionBetweenTicksIsRedrawnWhenTheWaterIsAtRestAgain) {
     Rig rig(200, 9, Heights::Small, 55);
     rig.Calm();
     for (int k = 0; k < 2; ++k) {
-        rig.pond.water.Advance();
-        rig.model.Advance();
+        rig.Advance();
     }
-    rig.pond.water.Stir(POINT{100, 4}, 4, 900);
-    rig.model.Splash(100, 4, 4, 900, 0);
+    rig.Stir(100, 4, 4, 900);
     rig.pond.water.Refract();
     rig.model.Refract();
     rig.ExpectSame("after the refraction");
-    rig.pond.water.Stir(POINT{100, 4}, 4, -900);
-    rig.model.Splash(100, 4, 4, -900, 0);
-    rig.pond.water.Advance();
-    rig.model.Advance();
+    rig.Stir(100, 4, 4, -900);
+    rig.Advance();
     rig.ExpectSame("after the tick at rest");
 }
 
