@@ -9,6 +9,7 @@ set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 seconds=${2:-20}
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../scripts/private_xvfb.sh"
 work=$(mktemp -d)
 xvfb_pid="" app_pid=""
 cleanup() {
@@ -20,12 +21,8 @@ trap cleanup EXIT
 
 cc -O2 -shared -fPIC -o "$work/present_log.so" "$here/present_log.c" -ldl
 
-# A private X server large enough for the demo dialog; -displayfd picks a free display.
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/displayfd" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/displayfd" ] && break; sleep 0.05; done
-[ -s "$work/displayfd" ] || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$work/displayfd")"
+# A screen large enough for the demo dialog.
+start_private_xvfb "$work" 1920x1080x24 "$work/xvfb.log"
 unset WAYLAND_DISPLAY SDL_VIDEODRIVER
 xdotool mousemove 0 0
 

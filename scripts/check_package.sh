@@ -5,6 +5,7 @@
 # the demo dialog with its picture. Also checks that `cmake --install` honours DESTDIR.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/private_xvfb.sh
 source_dir=$PWD
 
 bash scripts/deps.sh desktop-file-utils appstream lintian dpkg-dev
@@ -93,11 +94,7 @@ echo "== started as the menu starts it"
 exec_line=$(sed -n 's/^Exec=//p' "$desktop")
 path_line=$(sed -n 's/^Path=//p' "$desktop")
 program="$root${exec_line%% *}" # the extracted program
-: >"$work/displayfd"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/displayfd" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/displayfd" ] && break; sleep 0.05; done
-export DISPLAY=":$(head -n1 "$work/displayfd")"
+start_private_xvfb "$work" 1024x768x24 "$work/xvfb.log"
 unset WAYLAND_DISPLAY SDL_VIDEODRIVER
 xdotool mousemove 0 0
 (cd "$root$path_line" && exec "$program") >"$work/app.log" 2>&1 &

@@ -8,6 +8,7 @@
 # with 2.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/private_xvfb.sh
 source_dir=$PWD
 
 bash scripts/deps.sh weston
@@ -32,12 +33,7 @@ fail() {
   exit 1
 }
 
-: >"$work/displayfd"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/displayfd" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/displayfd" ] && break; sleep 0.05; done
-[ -s "$work/displayfd" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/displayfd")"
+start_private_xvfb "$work" 1280x1024x24 "$work/xvfb.log" || fail "Xvfb did not start"
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 # A plain dark desktop without a panel, so that nothing but the dialogs has their face colour.

@@ -8,6 +8,7 @@ set -euo pipefail
 mode=${1:?steps or memory}
 shift
 root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/scripts/private_xvfb.sh"
 program="$root/build/bin/ondavel"
 work=$(mktemp -d)
 xvfb_pid="" app_pid=""
@@ -33,10 +34,7 @@ wait_gone() {
 
 # start DIR: the program on a new server, in DIR, with the keyboard focus on "Another Demo".
 start() {
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/displayfd" 2>/dev/null &
-  xvfb_pid=$!
-  until [ -s "$work/displayfd" ]; do sleep 0.05; done
-  export DISPLAY=":$(head -n1 "$work/displayfd")"
+  start_private_xvfb "$work" 1024x768x24
   unset WAYLAND_DISPLAY SDL_VIDEODRIVER
   (cd "$1" && exec "$program") 2>"$work/err" &
   app_pid=$!

@@ -8,6 +8,7 @@
 # hold the whole window) and screenshots, where the buttons are the shapes on the dialog's plain background.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/private_xvfb.sh
 root=$PWD
 [ -x build/bin/ondavel ] && [ -x build/bin/dialog_units ] && [ -f build-windows/bin/Ondavel.exe ] &&
   [ -f build-windows/bin/dialog_units.exe ] || {
@@ -28,13 +29,7 @@ finish() {
 }
 trap finish EXIT
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/displayfd" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/displayfd" ] && break
-  sleep 0.05
-done
-export DISPLAY=":$(head -n1 "$work/displayfd")"
+start_private_xvfb "$work" 1024x768x24
 unset WAYLAND_DISPLAY SDL_VIDEODRIVER
 screen_w=1024 screen_h=768
 ONDAVEL_WINE_DISPLAY=$DISPLAY source scripts/wine_env.sh
