@@ -112,10 +112,10 @@ WIDE void RefractRowAvx2(const std::uint32_t* h, const std::uint32_t* src, std::
         // Faint ripples, as the waves leave behind them, move each sample by at most one column back and
         // one row up (columns and rows are 0 or -1, all bits set): the four candidates are then vectors
         // loaded whole, and every sample lies inside once the first pixel is past index w + 1. Level
-        // water goes this way too. A shortcut of its own, the source's pixels as they are, spared three
-        // loads but added a branch that the edges of the ripples make hard to predict: without it the
-        // tick over stormy water is 5 to 10 % faster, and no slower elsewhere. (The SSE2 build, whose
-        // blends take three instructions each, keeps it.)
+        // water goes this way too, not by a shortcut of its own: the shortcut (the source's pixels as
+        // they are) would spare three loads but add a branch that the edges of the ripples make hard to
+        // predict, and measures 5 to 10 % slower over stormy water and no faster elsewhere. The SSE2
+        // build, whose blends take three instructions each, keeps it.
         const __m256i faint = _mm256_and_si256(_mm256_cmpeq_epi32(columns, _mm256_srai_epi32(columns, 31)),
                                                _mm256_cmpeq_epi32(rows, _mm256_srai_epi32(rows, 31)));
         const __m256i displacement = _mm256_add_epi32(_mm256_mullo_epi32(rows, width), columns);
