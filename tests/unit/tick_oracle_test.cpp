@@ -272,8 +272,9 @@ TEST(TickOracle, EvenSlopesAtTheEndsOfTheFieldMatchThePlainModel) {
 }
 
 // Water that is level in places, at rest or raised or lowered as a whole, beside runs of any slope:
-// level vectors take a shortcut, which must hold only where a cell equals both its right and its
-// lower neighbour, and which must still clear the source's top byte.
+// the SSE2 build's level vectors take a shortcut, which must hold only where a cell equals both its
+// right and its lower neighbour, and which must still clear the source's top byte; the AVX2 build's
+// go the faint ripples' way, which must give the same.
 TEST(TickOracle, LevelPatchesMatchThePlainModel) {
     unsigned seed = 9000;
     for (const auto& [name, kernels] : KernelBuilds())
