@@ -336,14 +336,15 @@ TEST(TickOracle, LongRainMatchesThePlainModel) {
 // Water at rest but for one cell, at the first, second, middle and last rows, in either map: the
 // sweep passes over the stretches whose cells are all 0, so a cell just outside a stretch's own
 // columns, which its passes still read, must count. Every column of a field several stretches wide,
-// and on a field of more than 64 stretches (4,200 columns: 66 of 64), the columns around the 64th
-// stretch and at the ends.
+// and on a field of more than 128 stretches (4,200 columns: 132 of 32), the columns around the 64th
+// and the 128th stretch, where a new word of flags starts, and at the ends.
 TEST(TickOracle, OneRaisedCellInWaterAtRestMatchesThePlainModel) {
     constexpr int kHeight = 6;
     std::vector<int> everyColumn(150);
     std::iota(everyColumn.begin(), everyColumn.end(), 0);
-    const std::vector<int> wideColumns{0,    1,    2,    3,    4031, 4032, 4033, 4034, 4095, 4096,
-                                       4097, 4098, 4099, 4160, 4161, 4196, 4197, 4198, 4199};
+    const std::vector<int> wideColumns{0,    1,    2,    3,    2047, 2048, 2049, 2050, 4031, 4032, 4033,
+                                       4034, 4095, 4096, 4097, 4098, 4099, 4160, 4161, 4196, 4197, 4198,
+                                       4199};
     for (const auto& [width, columns] : {std::pair{150, everyColumn}, std::pair{4200, wideColumns}})
         for (const auto& [name, kernels] : KernelBuilds())
             for (Rig::Way way : {Rig::Way::SweepCached, Rig::Way::SweepStreamed}) {
@@ -365,6 +366,38 @@ TEST(TickOracle, OneRaisedCellInWaterAtRestMatchesThePlainModel) {
                         }
                         rig.Calm(); // back to rest for the next cell
                     }
+            }
+}
+
+// Bands of moving water in water at rest, over many stretches side by side: the sweep runs each band
+// through the kernels in one piece, which must start and end where the band's stretches do, across
+// the words of flags (a word to 64 stretches; 4,200 columns make 132 stretches) and up to the last,
+// shorter stretch.
+TEST(TickOracle, BandsOfMovingWaterMatchThePlainModel) {
+    constexpr int kWidth = 4200, kHeight = 7;
+    struct Band {
+        int first, end;
+    };
+    const Band bands[] = {{0, kWidth}, {1, 33}, {30, 100}, {2000, 2100}, {2040, 4100}, {4090, kWidth}};
+    unsigned seed = 600;
+    for (const auto& [name, kernels] : KernelBuilds())
+        for (Rig::Way way : {Rig::Way::SweepCached, Rig::Way::SweepStreamed})
+            for (const Band& band : bands) {
+                SCOPED_TRACE(testing::Message() << name << ", columns " << band.first << " to " << band.end);
+                Rig rig(kWidth, kHeight, Heights::Small, seed++);
+                rig.Calm();
+                for (int y = 0; y < kHeight; ++y)
+                    for (int x = band.first; x < band.end; ++x) {
+                        const int i = y * kWidth + x;
+                        rig.pond.water.m_pHeight0[i] = rig.model.h0[i] = rig.Height();
+                        rig.pond.water.m_pHeight1[i] = rig.model.h1[i] = rig.Height();
+                    }
+                for (int page : {0, 1, 0}) {
+                    rig.TickWith(*kernels, way, page, 2);
+                    rig.ExpectSame("after a tick");
+                    if (HasFatalFailure())
+                        return;
+                }
             }
 }
 
