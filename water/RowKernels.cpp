@@ -111,8 +111,8 @@ void RowKernels::Tick(std::uint32_t* h0, std::uint32_t* h1, const std::uint32_t*
     // which the refraction of rows y - 2 and y - 1 read. Within a row each pass takes the runs of
     // stretches it works on, a run to a call, and passes over the rest without looking at them. The
     // rings that drops send out cross a row in a few cells each: stretches of 32 columns leave the
-    // kernels fewer cells at rest to work through than stretches of 64 (the tick under rain 10 to 15 %
-    // faster), and runs keep the calls as few as before where the water moves everywhere.
+    // kernels fewer cells at rest to work through than stretches of 64 (the benchmark's tick under rain
+    // 6 to 12 % faster), and runs keep the calls few where the water moves everywhere.
     for (std::uint32_t y = 1; y < rows; ++y) {
         if (surveyed == y + 1) {
             const std::uint32_t ahead = stirred ? kSurveyBurst : 1;
@@ -123,7 +123,7 @@ void RowKernels::Tick(std::uint32_t* h0, std::uint32_t* h1, const std::uint32_t*
         for (int word = 0; word < words; ++word) {
             // The next row's stretches whose water moves will read their source and output lines, which
             // lie apart in memory where only some stretches move: those lines are asked for a row ahead.
-            // To GCC 12 a prefetch has no effect, and it deletes this loop as one that does nothing; the
+            // GCC 12 counts a prefetch as no effect and deletes this loop as one that does nothing; the
             // signal fence, which emits no instruction, keeps it.
             if (drawn && y + 2 < rows)
                 ForEachRun(moves(0, y + 1, word), word, stretch, interior, [&](int a, int count) {
