@@ -135,9 +135,9 @@ void RowKernels::Tick(std::uint32_t* h0, std::uint32_t* h1, const std::uint32_t*
                         std::atomic_signal_fence(std::memory_order_seq_cst);
                     }
                 });
-            const int inWord = std::min(64, stretches - word * 64);
-            const std::uint64_t all = inWord == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << inWord) - 1;
             if (refracted) {
+                const int inWord = std::min(64, stretches - word * 64);
+                const std::uint64_t all = inWord == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << inWord) - 1;
                 const std::uint64_t refracting = moves(0, y, word) | moves(0, y + 1, word);
                 std::uint64_t* shownWord =
                     shown ? shown + y * static_cast<std::uint32_t>(words) + word : nullptr;
@@ -155,13 +155,12 @@ void RowKernels::Tick(std::uint32_t* h0, std::uint32_t* h1, const std::uint32_t*
             // Cells at rest around a cell at rest leave it at 0. The wave step writes row y - 1 of its
             // map, which no refraction of row y reads, so it may follow all of the row's refraction.
             if (y > 1)
-                ForEachRun(moves(t, y - 1, word) | moves(s, y - 2, word) | moves(s, y - 1, word) |
-                               moves(s, y, word),
-                           word, stretch, interior, [&](int a, int count) {
-                               const std::uint32_t i = (y - 1) * w + static_cast<std::uint32_t>(a) + 1;
-                               waveRow(maps[t] + i, maps[s] + i - w, maps[s] + i, maps[s] + i + w, count,
-                                       shift);
-                           });
+                ForEachRun(
+                    moves(t, y - 1, word) | moves(s, y - 2, word) | moves(s, y - 1, word) | moves(s, y, word),
+                    word, stretch, interior, [&](int a, int count) {
+                        const std::uint32_t i = (y - 1) * w + static_cast<std::uint32_t>(a) + 1;
+                        waveRow(maps[t] + i, maps[s] + i - w, maps[s] + i, maps[s] + i + w, count, shift);
+                    });
         }
     }
     FinishStores(stores);

@@ -342,9 +342,8 @@ TEST(TickOracle, OneRaisedCellInWaterAtRestMatchesThePlainModel) {
     constexpr int kHeight = 6;
     std::vector<int> everyColumn(150);
     std::iota(everyColumn.begin(), everyColumn.end(), 0);
-    const std::vector<int> wideColumns{0,    1,    2,    3,    2047, 2048, 2049, 2050, 4031, 4032, 4033,
-                                       4034, 4095, 4096, 4097, 4098, 4099, 4160, 4161, 4196, 4197, 4198,
-                                       4199};
+    const std::vector<int> wideColumns{0,    1,    2,    3,    2047, 2048, 2049, 2050, 4031, 4032, 4033, 4034,
+                                       4095, 4096, 4097, 4098, 4099, 4160, 4161, 4196, 4197, 4198, 4199};
     for (const auto& [width, columns] : {std::pair{150, everyColumn}, std::pair{4200, wideColumns}})
         for (const auto& [name, kernels] : KernelBuilds())
             for (Rig::Way way : {Rig::Way::SweepCached, Rig::Way::SweepStreamed}) {
