@@ -358,7 +358,7 @@ case_lost_display() {
 # start_scaled_x DPI: a private 3840 x 2160 server whose desktop sets Xft.dpi to DPI, as desktops do at
 # a scale of DPI/96.
 start_scaled_x() {
-  # shellcheck source=../../scripts/private_xvfb.sh
+  # shellcheck source=SCRIPTDIR/../../scripts/private_xvfb.sh
   source "$ONDAVEL_SOURCE_DIR/scripts/private_xvfb.sh"
   start_private_xvfb "$work" 3840x2160x24 "$work/xvfb.log" || fail "Xvfb did not start"
   unset WAYLAND_DISPLAY SDL_VIDEODRIVER GDK_SCALE ONDAVEL_SCALE
