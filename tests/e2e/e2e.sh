@@ -366,6 +366,10 @@ start_scaled_x() {
   xdotool mousemove 0 0
 }
 
+# window_shot ID FILE: the window alone, quicker than the whole 3840 x 2160 screen, so that the shots
+# before and after a stir fall well before the first drop.
+window_shot() { import -window "$1" "$2"; }
+
 # expect_scaled_main PERCENT WIDTH HEIGHT: the main dialog's X window has that size, centred on the
 # screen; sets main to its id and X Y WIDTH HEIGHT to its geometry.
 main=""
@@ -391,8 +395,8 @@ expect_scaled_banner() {
     convert "$work/banner_expected.png" -filter Triangle -resize "${w}x$h!" "$work/banner_scaled.png"
   fi
   sleep 0.3
-  shot "$work/scaled.png"
-  crop "$work/scaled.png" "$work/banner_shown.png" "$X" "$Y" "$w" "$h"
+  window_shot "$main" "$work/scaled.png"
+  crop "$work/scaled.png" "$work/banner_shown.png" 0 0 "$w" "$h"
   if (($1 % 100 == 0)); then
     diff=$(differing "$work/banner_shown.png" "$work/banner_scaled.png")
     [ "$diff" = "0" ] || fail "the banner differs from the artwork enlarged x$(($1 / 100)) in $diff pixels"
@@ -432,12 +436,12 @@ case_scale_200() {
   expect_scaled_banner 200
   # A drag across the banner splashes under the pointer: what changed surrounds the pointer's path, far
   # from where the same moves would land unscaled (twice as far from the corner).
-  crop "$work/scaled.png" "$work/calm.png" "$X" "$Y" 936 128
+  crop "$work/scaled.png" "$work/calm.png" 0 0 936 128
   xdotool mousemove $((X + 300)) $((Y + 60)) mousedown 1 sleep 0.05 mousemove $((X + 320)) $((Y + 62)) \
     sleep 0.05 mousemove $((X + 340)) $((Y + 64)) mouseup 1
   sleep 0.15
-  shot "$work/splashed.png"
-  crop "$work/splashed.png" "$work/splashed_banner.png" "$X" "$Y" 936 128
+  window_shot "$main" "$work/splashed.png"
+  crop "$work/splashed.png" "$work/splashed_banner.png" 0 0 936 128
   local box left top right bottom
   box=$(convert "$work/calm.png" "$work/splashed_banner.png" -compose difference -composite -threshold 0 \
     -format "%@" info:)
