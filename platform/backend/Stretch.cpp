@@ -77,6 +77,8 @@ void StretchLinear(const PixelPlane& from, const PixelPlane& to, const Rect& are
 } // namespace
 
 Rect ScreenRectOf(const Rect& changed, int percent, int screenWidth, int screenHeight) {
+    if (changed.right <= changed.left || changed.bottom <= changed.top)
+        return {};
     // Bilinear samples reach one framebuffer pixel further on each side.
     const int reach = percent % 100 == 0 ? 0 : 1;
     auto low = [&](int v) {

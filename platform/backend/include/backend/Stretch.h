@@ -21,7 +21,7 @@ struct PixelPlane {
 };
 
 // The screen rectangle whose pixels depend on `changed` (framebuffer pixels) at `percent`, within a
-// screen plane of the given size.
+// screen plane of the given size; empty for an empty change.
 Rect ScreenRectOf(const Rect& changed, int percent, int screenWidth, int screenHeight);
 
 // Redraws `area` of `screen` from `framebuffer` enlarged by `percent` (at least 100).
