@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "backend/DisplayScale.h"
+
 namespace backend {
 namespace {
 
@@ -92,16 +94,16 @@ bool Convert(const SDL_Event& e, Event& out) {
     case SDL_MOUSEMOTION:
         out.kind = EventKind::MouseMove;
         out.window = e.motion.windowID;
-        out.x = e.motion.x;
-        out.y = e.motion.y;
+        out.x = PixelUnder(e.motion.x, DisplayScale());
+        out.y = PixelUnder(e.motion.y, DisplayScale());
         out.buttons = ButtonMask(e.motion.state);
         return true;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         out.kind = e.type == SDL_MOUSEBUTTONDOWN ? EventKind::ButtonDown : EventKind::ButtonUp;
         out.window = e.button.windowID;
-        out.x = e.button.x;
-        out.y = e.button.y;
+        out.x = PixelUnder(e.button.x, DisplayScale());
+        out.y = PixelUnder(e.button.y, DisplayScale());
         out.button = ButtonBit(e.button.button);
         return out.button != 0;
     case SDL_KEYDOWN:
@@ -129,8 +131,8 @@ bool Convert(const SDL_Event& e, Event& out) {
             return true;
         case SDL_WINDOWEVENT_MOVED:
             out.kind = EventKind::Moved;
-            out.x = e.window.data1;
-            out.y = e.window.data2;
+            out.x = ScaleToProgram(e.window.data1, DisplayScale());
+            out.y = ScaleToProgram(e.window.data2, DisplayScale());
             return true;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             out.kind = EventKind::FocusGained;

@@ -1,6 +1,8 @@
 // SDL video: screen windows and displays.
 #include "backend/Screen.h"
+#include "backend/DisplayScale.h"
 #include "backend/Frame.h"
+#include "backend/ScaledScreens.h"
 #include "backend/XErrors.h"
 
 #include <SDL.h>
@@ -20,6 +22,14 @@ int g_video = 0; // 0 not tried, 1 running, -1 failed
 
 SDL_Window* Find(ScreenId id) {
     return id && g_video > 0 ? SDL_GetWindowFromID(id) : nullptr;
+}
+
+// The program's pixels to the screen's, at the display scale.
+int Out(int value) {
+    return ScaleToScreen(value, DisplayScale());
+}
+int In(int value) {
+    return ScaleToProgram(value, DisplayScale());
 }
 
 void SetHints() {
@@ -80,6 +90,7 @@ bool StartVideo() {
         const char* current = SDL_GetCurrentVideoDriver();
         const std::string driver = current ? current : "";
         ChooseFramebuffer(driver);
+        DecideDisplayScale(driver);
         if (driver == "x11")
             WatchX11Errors();
     }
@@ -99,9 +110,10 @@ ScreenId CreateScreenWindow(const std::wstring& title, const Rect& rect, const S
     if (!StartVideo())
         return 0;
     Uint32 flags = SDL_WINDOW_HIDDEN | (frame.caption ? 0 : SDL_WINDOW_BORDERLESS);
-    SDL_Window* w =
-        SDL_CreateWindow(ToUtf8(title).c_str(), rect.left, rect.top, std::max<int>(rect.right - rect.left, 1),
-                         std::max<int>(rect.bottom - rect.top, 1), flags);
+    const int width = std::max<int>(rect.right - rect.left, 1),
+              height = std::max<int>(rect.bottom - rect.top, 1);
+    SDL_Window* w = SDL_CreateWindow(ToUtf8(title).c_str(), Out(rect.left), Out(rect.top), Out(width),
+                                     Out(height), flags);
     if (!w) {
         std::fprintf(stderr, "SDL_CreateWindow: %s\n", SDL_GetError());
         return 0;
@@ -111,10 +123,14 @@ ScreenId CreateScreenWindow(const std::wstring& title, const Rect& rect, const S
     SDL_GetWindowSurface(w);
     if (frame.caption)
         RequestFrameBoxes(w, frame.minimizeBox, frame.maximizeBox);
-    return SDL_GetWindowID(w);
+    const ScreenId id = SDL_GetWindowID(w);
+    if (DisplayScale() != 100)
+        KeepProgramFramebuffer(id, width, height);
+    return id;
 }
 
 void DestroyScreenWindow(ScreenId id) {
+    DropProgramFramebuffer(id);
     if (SDL_Window* w = Find(id))
         SDL_DestroyWindow(w);
 }
@@ -131,12 +147,16 @@ void ShowScreenWindow(ScreenId id, bool shown) {
 
 void MoveScreenWindow(ScreenId id, int x, int y) {
     if (SDL_Window* w = Find(id))
-        SDL_SetWindowPosition(w, x, y);
+        SDL_SetWindowPosition(w, Out(x), Out(y));
 }
 
 void ResizeScreenWindow(ScreenId id, int width, int height) {
-    if (SDL_Window* w = Find(id))
-        SDL_SetWindowSize(w, std::max(width, 1), std::max(height, 1));
+    SDL_Window* w = Find(id);
+    if (!w)
+        return;
+    SDL_SetWindowSize(w, Out(std::max(width, 1)), Out(std::max(height, 1)));
+    if (DisplayScale() != 100)
+        KeepProgramFramebuffer(id, width, height);
 }
 
 void MinimizeScreenWindow(ScreenId id) {
@@ -176,6 +196,8 @@ void SetScreenIcon(ScreenId id, int width, int height, const std::uint32_t* argb
 }
 
 bool GetScreenPixels(ScreenId id, ScreenPixels& pixels) {
+    if (DisplayScale() != 100)
+        return Find(id) && GetProgramFramebuffer(id, pixels);
     SDL_Window* w = Find(id);
     SDL_Surface* s = w ? SDL_GetWindowSurface(w) : nullptr;
     if (!s || s->format->BytesPerPixel != 4)
@@ -191,6 +213,8 @@ void PresentScreenRects(ScreenId id, const Rect* rects, int count) {
     SDL_Window* w = Find(id);
     if (!w || count <= 0 || (SDL_GetWindowFlags(w) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)))
         return;
+    if (DisplayScale() != 100)
+        return PresentScaled(w, id, rects, count);
     std::vector<SDL_Rect> r;
     r.reserve(count);
     for (int i = 0; i < count; ++i)
@@ -211,8 +235,8 @@ bool GetDisplayBounds(int index, Rect& bounds, Rect& usable) {
         return false;
     if (SDL_GetDisplayUsableBounds(index, &u) != 0)
         u = b;
-    bounds = {b.x, b.y, b.x + b.w, b.y + b.h};
-    usable = {u.x, u.y, u.x + u.w, u.y + u.h};
+    bounds = {In(b.x), In(b.y), In(b.x + b.w), In(b.y + b.h)};
+    usable = {In(u.x), In(u.y), In(u.x + u.w), In(u.y + u.h)};
     return true;
 }
 

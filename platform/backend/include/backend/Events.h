@@ -1,5 +1,6 @@
 // SDL events as neutral input events for the window manager, and a way for tests to inject them.
-// Offers: polling and waiting with a time-out; mouse motion and buttons in screen-window coordinates,
+// Offers: polling and waiting with a time-out; mouse motion and buttons in screen-window coordinates
+// (the program's pixels: at a display scale the pixel drawn under the pointer, backend/DisplayScale.h),
 // the pointer leaving a window, keys by their own names (Key), the window manager's close request,
 // minimise/restore/expose/move and keyboard-focus changes. The injection calls put events into SDL's
 // own queue, so injected input takes the same path as real input.
@@ -74,7 +75,7 @@ bool PollEvent(Event& event);
 // Wait up to timeoutMs (-1: without limit) for one event; false when the time ran out.
 bool WaitEvent(Event& event, int timeoutMs);
 
-// Test hooks: events as the system would deliver them to a screen window.
+// Test hooks: events as the system would deliver them to a screen window, in the screen's pixels.
 void InjectMouseMove(ScreenId id, int x, int y, unsigned buttons);
 void InjectMouseButton(ScreenId id, unsigned button, bool down, int x, int y);
 void InjectKey(ScreenId id, Key key, bool down);

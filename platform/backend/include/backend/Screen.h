@@ -2,9 +2,11 @@
 // exactly that window's client area, plus the displays.
 // Offers: lazy video start-up (SDL_VIDEODRIVER honoured), hidden creation at a given place and size,
 // show/hide, move, resize, minimise/restore, raise with keyboard focus, title, icon, the surface's
-// pixels, pushing changed rectangles to the screen, display bounds and usable bounds.
-// Leaves out: resizable windows, fullscreen, high-DPI scaling, cursors, any non-client drawing (the
-// caption and frame are the system window manager's).
+// pixels, pushing changed rectangles to the screen, display bounds and usable bounds. Places, sizes,
+// pixels and bounds are the program's: at a display scale other than 100 % (backend/DisplayScale.h) the
+// screen's are that many times larger, and each window is drawn to the screen enlarged.
+// Leaves out: resizable windows, fullscreen, cursors, any non-client drawing (the caption and frame are
+// the system window manager's).
 #pragma once
 
 #include <cstddef>
