@@ -1,0 +1,113 @@
+// Our dialogs' state as the accessible tree shows it. Each window is known to the backend by its
+// handle's value. A control is enabled to the bus only when its dialog is too: a dialog disabled under
+// a modal one takes no input, so its buttons cannot be pressed through the bus either.
+#include "dialogs/Accessibility.h"
+
+#include "backend/Accessibility.h"
+#include "dialogs/Internal.h"
+#include "windows/WindowTable.h"
+
+namespace win32::detail {
+namespace {
+
+backend::AccessibleId IdOf(HWND hwnd) {
+    return reinterpret_cast<backend::AccessibleId>(hwnd);
+}
+
+bool HasStyle(HWND hwnd, DWORD bits) {
+    return (static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE)) & bits) != 0;
+}
+
+bool IsPushButton(LRESULT code) {
+    return (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0;
+}
+
+backend::AccessibleStates ControlStates(HWND control) {
+    backend::AccessibleStates s;
+    const LRESULT code = SendMessageW(control, WM_GETDLGCODE, 0, 0);
+    s.visible = HasStyle(control, WS_VISIBLE);
+    s.enabled = IsWindowEnabled(control) && IsWindowEnabled(GetParent(control));
+    s.focusable = IsPushButton(code);
+    s.focused = GetFocus() == control;
+    s.isDefault = (code & DLGC_DEFPUSHBUTTON) != 0;
+    return s;
+}
+
+// `visible` and `active` as they are about to be: the messages that change them come first.
+void NoteDialogStates(HWND hDlg, bool visible, bool active) {
+    backend::AccessibleStates s;
+    s.visible = visible;
+    s.enabled = IsWindowEnabled(hDlg) != FALSE;
+    s.active = active;
+    s.modal = GetWindow(hDlg, GW_OWNER) != nullptr;
+    backend::SetAccessibleStates(IdOf(hDlg), s);
+}
+
+void NoteControls(HWND hDlg) {
+    for (HWND child = GetWindow(hDlg, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        NoteControlChanged(child);
+}
+
+// Runs on the message loop's thread, inside its wait: the click itself comes from the queue, as
+// BM_CLICK posted by another program would.
+bool Press(backend::AccessibleId id) {
+    HWND button = reinterpret_cast<HWND>(id);
+    if (!IsWindow(button) || !ControlStates(button).enabled || !IsWindowVisible(button))
+        return false;
+    return PostMessageW(button, BM_CLICK, 0, 0) != FALSE;
+}
+
+} // namespace
+
+void ExposeDialog(HWND hDlg) {
+    Window* w = FindWnd(hDlg);
+    if (!w || w->IsChildWindow())
+        return;
+    backend::SetAccessiblePressHandler(Press);
+    backend::AddAccessible(IdOf(hDlg), 0, backend::AccessibleRole::Dialog, WindowText(hDlg), w->screen);
+    for (HWND child = GetWindow(hDlg, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        const LRESULT code = SendMessageW(child, WM_GETDLGCODE, 0, 0);
+        if (IsPushButton(code))
+            backend::AddAccessible(IdOf(child), IdOf(hDlg), backend::AccessibleRole::PushButton,
+                                   WindowText(child), 0);
+        else if (code & DLGC_STATIC)
+            backend::AddAccessible(IdOf(child), IdOf(hDlg), backend::AccessibleRole::Label, WindowText(child),
+                                   0);
+    }
+    NoteDialogStates(hDlg, IsWindowVisible(hDlg) != FALSE, GetActiveWindow() == hDlg);
+    NoteControls(hDlg);
+}
+
+void ExposeAsAlert(HWND hDlg, HWND text) {
+    backend::SetAccessibleRole(IdOf(hDlg), backend::AccessibleRole::Alert);
+    const std::wstring caption = WindowText(hDlg);
+    backend::SetAccessibleName(IdOf(hDlg), caption.empty() ? WindowText(text) : caption);
+}
+
+void NoteDialogMessage(HWND hDlg, UINT msg, WPARAM wParam) {
+    switch (msg) {
+    case WM_SHOWWINDOW:
+        NoteDialogStates(hDlg, wParam != 0, GetActiveWindow() == hDlg);
+        break;
+    case WM_ACTIVATE:
+        NoteDialogStates(hDlg, IsWindowVisible(hDlg) != FALSE, LOWORD(wParam) != WA_INACTIVE);
+        break;
+    case WM_ENABLE:
+        NoteDialogStates(hDlg, IsWindowVisible(hDlg) != FALSE, GetActiveWindow() == hDlg);
+        NoteControls(hDlg);
+        break;
+    case WM_DESTROY:
+        backend::RemoveAccessible(IdOf(hDlg));
+        break;
+    default:
+        break;
+    }
+}
+
+void NoteControlChanged(HWND control) {
+    const backend::AccessibleId id = IdOf(control);
+    backend::SetAccessibleName(id, WindowText(control));
+    backend::SetAccessibleStates(id, ControlStates(control));
+}
+
+} // namespace win32::detail
