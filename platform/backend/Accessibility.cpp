@@ -70,7 +70,7 @@ struct Tree {
     Node application;
     std::vector<Node*> windows;
     std::unordered_map<AccessibleId, std::unique_ptr<Node>> nodes;
-    AccessiblePressHandler press = nullptr;
+    AccessibleCallbacks callbacks;
     std::map<guint, Listener> listeners;
     guint nextListener = 1;
 };
@@ -126,7 +126,9 @@ bool IsWindow(const Node& node) {
     return node.role == AccessibleRole::Dialog || node.role == AccessibleRole::Alert;
 }
 
-// What a node reports: its own states, showing only when it and all its ancestors are shown.
+// What a node reports: its own states, showing only when it and all its ancestors are shown. Focus and
+// activation count only once showing, so that a dialog activated while still hidden is announced
+// shown, then active, then the focus within it, the order in which readers expect them.
 unsigned StateBits(const Node& node) {
     const AccessibleStates& s = node.states;
     bool showing = true;
@@ -139,9 +141,9 @@ unsigned StateBits(const Node& node) {
     set(kEnabled, s.enabled);
     set(kSensitive, s.enabled);
     set(kFocusable, s.focusable);
-    set(kFocused, s.focused);
+    set(kFocused, s.focused && showing);
     set(kDefault, s.isDefault);
-    set(kActive, IsWindow(node) && s.active);
+    set(kActive, IsWindow(node) && s.active && showing);
     set(kModal, IsWindow(node) && s.modal);
     return bits;
 }
@@ -172,7 +174,7 @@ void AccessibleClassInit(gpointer klass, gpointer) {
 
 gboolean DoAction(AtkAction* action, gint index) {
     Node* node = NodeOf(ATK_OBJECT(action));
-    AccessiblePressHandler press = T().press;
+    auto press = T().callbacks.press;
     return node && index == 0 && press && press(node->id) ? TRUE : FALSE;
 }
 
@@ -197,6 +199,33 @@ void ActionInterfaceInit(gpointer iface, gpointer) {
     action->get_description = ActionDescription;
 }
 
+bool ScreenBounds(const Node* node, Rect& rect) {
+    auto bounds = T().callbacks.bounds;
+    return node && bounds && bounds(node->id, rect);
+}
+
+// Screen coordinates, or relative to the node's window or to its parent.
+void GetExtents(AtkComponent* component, gint* x, gint* y, gint* width, gint* height, AtkCoordType coords) {
+    Node* node = NodeOf(ATK_OBJECT(component));
+    Rect rect, origin;
+    if (!ScreenBounds(node, rect)) {
+        rect = Rect{-1, -1, -1, -1};
+    } else if (coords != ATK_XY_SCREEN && node->parent && ScreenBounds(node->parent, origin)) {
+        rect = Rect{rect.left - origin.left, rect.top - origin.top, rect.right - origin.left,
+                    rect.bottom - origin.top};
+    } else if (coords != ATK_XY_SCREEN) {
+        rect = Rect{0, 0, rect.right - rect.left, rect.bottom - rect.top}; // a window, to itself
+    }
+    *x = rect.left;
+    *y = rect.top;
+    *width = rect.right - rect.left;
+    *height = rect.bottom - rect.top;
+}
+
+void ComponentInterfaceInit(gpointer iface, gpointer) {
+    static_cast<AtkComponentIface*>(iface)->get_extents = GetExtents;
+}
+
 void NoMethods(gpointer, gpointer) {}
 
 GType AccessibleType() {
@@ -211,14 +240,25 @@ GType AccessibleType() {
     return type;
 }
 
+// Every node but the application has a place on the screen; windows and buttons add their interface.
 GType DerivedType(const char* name, GType iface, GInterfaceInitFunc init) {
     GTypeInfo info{};
     info.class_size = sizeof(AccessibleClass);
     info.instance_size = sizeof(Accessible);
     const GType type = g_type_register_static(AccessibleType(), name, &info, GTypeFlags(0));
-    GInterfaceInfo interfaceInfo{};
-    interfaceInfo.interface_init = init;
-    g_type_add_interface_static(type, iface, &interfaceInfo);
+    GInterfaceInfo component{};
+    component.interface_init = ComponentInterfaceInit;
+    g_type_add_interface_static(type, ATK_TYPE_COMPONENT, &component);
+    if (iface) {
+        GInterfaceInfo more{};
+        more.interface_init = init;
+        g_type_add_interface_static(type, iface, &more);
+    }
+    return type;
+}
+
+GType LabelType() {
+    static const GType type = DerivedType("Win32AccessibleLabel", 0, nullptr);
     return type;
 }
 
@@ -312,6 +352,7 @@ bool Published(ScreenId screen) {
     // The classes exist before the bridge asks for their signals by name.
     g_type_class_unref(g_type_class_ref(WindowType()));
     g_type_class_unref(g_type_class_ref(ButtonType()));
+    g_type_class_unref(g_type_class_ref(LabelType()));
     AtkObject* root = MakeObject(t.application, AccessibleType(), ATK_ROLE_APPLICATION);
     atk_object_set_name(root, program_invocation_short_name);
     if (atk_bridge_adaptor_init(nullptr, nullptr) != 0)
@@ -383,7 +424,7 @@ void AddAccessible(AccessibleId id, AccessibleId parent, AccessibleRole role, co
     node->parent = owner;
     const GType type = IsWindow(*node)                      ? WindowType()
                        : role == AccessibleRole::PushButton ? ButtonType()
-                                                            : AccessibleType();
+                                                            : LabelType();
     AtkObject* object = MakeObject(*node, type, AtkRoleOf(role));
     atk_object_set_name(object, ToUtf8(name).c_str());
     AtkObject* container = owner ? owner->object : T().application.object;
@@ -437,8 +478,8 @@ void RemoveAccessible(AccessibleId id) {
     }
 }
 
-void SetAccessiblePressHandler(AccessiblePressHandler handler) {
-    T().press = handler;
+void SetAccessibleCallbacks(const AccessibleCallbacks& callbacks) {
+    T().callbacks = callbacks;
 }
 
 } // namespace backend

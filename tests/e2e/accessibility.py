@@ -137,14 +137,39 @@ def x_window_of(pid, title):
     return out[-1]
 
 
-def park_pointer(pid, title):
-    """Without a window manager the keys go to the window under the pointer."""
+def x_geometry(pid, title):
+    """x, y, width, height of the program's X window, which is the dialog's client area."""
     geometry = subprocess.run(["xdotool", "getwindowgeometry", "--shell", x_window_of(pid, title)],
                               capture_output=True, text=True).stdout
     values = dict(line.split("=") for line in geometry.split())
-    x, y, h = int(values["X"]), int(values["Y"]), int(values["HEIGHT"])
+    return tuple(int(values[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+
+
+def park_pointer(pid, title):
+    """Without a window manager the keys go to the window under the pointer."""
+    x, y, _, h = x_geometry(pid, title)
     subprocess.run(["xdotool", "mousemove", str(x + 4), str(y + h - 4)], check=True)
     time.sleep(0.1)
+
+
+def extents(accessible, coords):
+    box = accessible.queryComponent().getExtents(coords)
+    return (box.x, box.y, box.width, box.height)
+
+
+def check_places(pid, main, found):
+    """The dialog is where its X window is; each button lies inside it, at the same place both ways."""
+    where = extents(main, pyatspi.DESKTOP_COORDS)
+    if where != x_geometry(pid, "Ondavel"):
+        fail(f"the main dialog's extents {where} are not its X window's {x_geometry(pid, 'Ondavel')}")
+    for name, button in found.items():
+        x, y, w, h = extents(button, pyatspi.DESKTOP_COORDS)
+        inside = extents(button, pyatspi.WINDOW_COORDS)
+        if not (w > 0 and h > 0 and where[0] <= x and x + w <= where[0] + where[2] and where[1] <= y
+                and y + h <= where[1] + where[3]):
+            fail(f"{name!r} at {(x, y, w, h)} is not inside the dialog at {where}")
+        if inside != (x - where[0], y - where[1], w, h):
+            fail(f"{name!r} is at {inside} in its window but at {(x, y, w, h)} on a screen showing it at {where}")
 
 
 def check_gtk_control(pid):
@@ -166,24 +191,29 @@ def check_main_dialog(pid):
     if sorted(found) != ["Another Demo", "Cancel", "OK"]:
         fail(f"the main dialog has the buttons {sorted(found)}")
     expect_states(main, ["active", "enabled", "showing"], ["modal"])
+    check_places(pid, main, found)
     expect_states(found["OK"], ["enabled", "sensitive", "focusable", "focused", "is default", "showing"])
     for name in ("Cancel", "Another Demo"):
         expect_states(found[name], ["enabled", "sensitive", "focusable", "showing"], ["focused", "is default"])
 
     # Tab moves the focus to Cancel, which takes the default look from OK, and says so.
-    focus_events = []
-    listener = lambda event: focus_events.append(event.source.name)  # noqa: E731
-    pyatspi.Registry.registerEventListener(listener, "focus:")
+    events = []
+    listener = lambda event: events.append((event.type, event.source.name))  # noqa: E731
+    kinds = ("focus:", "window:activate", "window:deactivate")
+    pyatspi.Registry.registerEventListener(listener, *kinds)
     park_pointer(pid, "Ondavel")
     subprocess.run(["xdotool", "key", "Tab"], check=True)
-    wait_for("a focus event for Cancel", lambda: "Cancel" in focus_events, 10)
-    pyatspi.Registry.deregisterEventListener(listener, "focus:")
+    wait_for("a focus event for Cancel", lambda: ("focus:", "Cancel") in events, 10)
     expect_states(found["Cancel"], ["focused", "is default"])
     expect_states(found["OK"], ["enabled"], ["focused", "is default"])
 
-    # Pressed through the bus, "Another Demo" opens the demo dialog, modal over a disabled main dialog.
+    # Pressed through the bus, "Another Demo" opens the demo dialog, modal over a disabled main dialog;
+    # the readers hear the activation move and the focus land on its OK button.
     press(found["Another Demo"])
     demo = window(app, "dialog", "Dialog")
+    for event in (("window:deactivate", "Ondavel"), ("window:activate", "Dialog"), ("focus:", "OK")):
+        wait_for(f"the event {event}", lambda: event in events, 10)
+    pyatspi.Registry.deregisterEventListener(listener, *kinds)
     print("-- with the demo dialog open:")
     dump(app)
     demo_buttons = buttons(demo)

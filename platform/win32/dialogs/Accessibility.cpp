@@ -57,13 +57,33 @@ bool Press(backend::AccessibleId id) {
     return PostMessageW(button, BM_CLICK, 0, 0) != FALSE;
 }
 
+bool Bounds(backend::AccessibleId id, backend::Rect& screen) {
+    HWND hwnd = reinterpret_cast<HWND>(id);
+    Window* w = FindWnd(hwnd);
+    if (!w)
+        return false;
+    // A top-level window's screen window is its client area: the frame is the window manager's.
+    RECT rc;
+    if (w->IsChildWindow()) {
+        GetWindowRect(hwnd, &rc);
+    } else {
+        GetClientRect(hwnd, &rc);
+        MapWindowPoints(hwnd, nullptr, reinterpret_cast<POINT*>(&rc), 2);
+    }
+    screen = backend::Rect{rc.left, rc.top, rc.right, rc.bottom};
+    return true;
+}
+
 } // namespace
 
 void ExposeDialog(HWND hDlg) {
     Window* w = FindWnd(hDlg);
     if (!w || w->IsChildWindow())
         return;
-    backend::SetAccessiblePressHandler(Press);
+    backend::AccessibleCallbacks callbacks;
+    callbacks.press = Press;
+    callbacks.bounds = Bounds;
+    backend::SetAccessibleCallbacks(callbacks);
     backend::AddAccessible(IdOf(hDlg), 0, backend::AccessibleRole::Dialog, WindowText(hDlg), w->screen);
     for (HWND child = GetWindow(hDlg, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         const LRESULT code = SendMessageW(child, WM_GETDLGCODE, 0, 0);

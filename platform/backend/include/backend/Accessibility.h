@@ -3,11 +3,11 @@
 // Offers: top-level windows (dialogs and alerts) with their push buttons and labels, each with a role,
 // a name and the states a screen reader reads (showing, enabled, focusable, focused, default, active,
 // modal); the events that follow a change (state changes, focus, window activation, children added and
-// removed); the press action of a push button, handed to the caller's handler on the thread that runs
-// the message loop. The bus is looked for once, when the first window is added: without one running,
-// nothing is started, nothing is printed and every call returns at once.
-// Leaves out: text, extents and value interfaces, key-event snooping, controls other than push buttons
-// and labels, and starting a bus that is not running.
+// removed); where each node is on the screen; the press action of a push button. Questions go to the
+// caller's callbacks, on the thread that runs the message loop. The bus is looked for once, when the first
+// window is added: without one running, nothing is started, nothing is printed and every call returns at
+// once. Leaves out: text and value interfaces, bounds-changed events, taking the focus through the bus,
+// key-event snooping, controls other than push buttons and labels, and starting a bus that is not running.
 #pragma once
 
 #include <cstdint>
@@ -32,9 +32,14 @@ struct AccessibleStates {
     bool operator==(const AccessibleStates&) const = default;
 };
 
-// Called for the press action (AT-SPI's doAction); true when the press was taken. It runs inside the
-// message loop's wait, so it should only post the press for later.
-using AccessiblePressHandler = bool (*)(AccessibleId id);
+// What the tree asks of its owner. Both run inside the message loop's wait.
+struct AccessibleCallbacks {
+    // The press action (AT-SPI's doAction); true when the press was taken. It should only post the
+    // press for later.
+    bool (*press)(AccessibleId id) = nullptr;
+    // Where the node is, in screen coordinates; false when it is nowhere.
+    bool (*bounds)(AccessibleId id, Rect& screen) = nullptr;
+};
 
 // Adds a node under `parent` (0 for a top-level window, which then shows the screen window `screen`).
 // The first top-level window looks for the bus; without one this and every later call does nothing.
@@ -46,6 +51,6 @@ void SetAccessibleRole(AccessibleId id, AccessibleRole role);
 void SetAccessibleStates(AccessibleId id, const AccessibleStates& states);
 // Removes a node with everything under it; unknown ids are ignored.
 void RemoveAccessible(AccessibleId id);
-void SetAccessiblePressHandler(AccessiblePressHandler handler);
+void SetAccessibleCallbacks(const AccessibleCallbacks& callbacks);
 
 } // namespace backend
