@@ -22,6 +22,22 @@ bool IsPushButton(LRESULT code) {
     return (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0;
 }
 
+// The text as it is read: without the keyboard prefixes that the control draws as underlines ("&Yes"
+// reads "Yes", "&&" one ampersand), unless it is static text drawn as written.
+std::wstring NameOf(HWND control) {
+    const std::wstring text = WindowText(control);
+    if ((SendMessageW(control, WM_GETDLGCODE, 0, 0) & DLGC_STATIC) && HasStyle(control, SS_NOPREFIX))
+        return text;
+    std::wstring name;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == L'&')
+            ++i;
+        if (i < text.size())
+            name += text[i];
+    }
+    return name;
+}
+
 backend::AccessibleStates ControlStates(HWND control) {
     backend::AccessibleStates s;
     const LRESULT code = SendMessageW(control, WM_GETDLGCODE, 0, 0);
@@ -89,10 +105,9 @@ void ExposeDialog(HWND hDlg) {
         const LRESULT code = SendMessageW(child, WM_GETDLGCODE, 0, 0);
         if (IsPushButton(code))
             backend::AddAccessible(IdOf(child), IdOf(hDlg), backend::AccessibleRole::PushButton,
-                                   WindowText(child), 0);
+                                   NameOf(child), 0);
         else if (code & DLGC_STATIC)
-            backend::AddAccessible(IdOf(child), IdOf(hDlg), backend::AccessibleRole::Label, WindowText(child),
-                                   0);
+            backend::AddAccessible(IdOf(child), IdOf(hDlg), backend::AccessibleRole::Label, NameOf(child), 0);
     }
     NoteDialogStates(hDlg, IsWindowVisible(hDlg) != FALSE, GetActiveWindow() == hDlg);
     NoteControls(hDlg);
@@ -101,7 +116,7 @@ void ExposeDialog(HWND hDlg) {
 void ExposeAsAlert(HWND hDlg, HWND text) {
     backend::SetAccessibleRole(IdOf(hDlg), backend::AccessibleRole::Alert);
     const std::wstring caption = WindowText(hDlg);
-    backend::SetAccessibleName(IdOf(hDlg), caption.empty() ? WindowText(text) : caption);
+    backend::SetAccessibleName(IdOf(hDlg), caption.empty() ? NameOf(text) : caption);
 }
 
 void NoteDialogMessage(HWND hDlg, UINT msg, WPARAM wParam) {
@@ -126,7 +141,7 @@ void NoteDialogMessage(HWND hDlg, UINT msg, WPARAM wParam) {
 
 void NoteControlChanged(HWND control) {
     const backend::AccessibleId id = IdOf(control);
-    backend::SetAccessibleName(id, WindowText(control));
+    backend::SetAccessibleName(id, NameOf(control));
     backend::SetAccessibleStates(id, ControlStates(control));
 }
 
