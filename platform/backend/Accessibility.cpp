@@ -369,6 +369,13 @@ Node* Find(AccessibleId id) {
     return it == T().nodes.end() ? nullptr : it->second.get();
 }
 
+// Deprecated in ATK, but its focus tracker is where the bridge sends AT-SPI's focus event from.
+G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+void NotifyFocus(AtkObject* object) {
+    atk_focus_tracker_notify(object);
+}
+G_GNUC_END_IGNORE_DEPRECATIONS
+
 // Announces what changed in the states of a node and of everything below it.
 void Announce(Node& node) {
     const unsigned bits = StateBits(node), changed = bits ^ node.reported;
@@ -388,11 +395,8 @@ void Announce(Node& node) {
         if (changed & (1u << kActive))
             g_signal_emit_by_name(node.object, (bits & (1u << kActive)) ? "activate" : "deactivate");
     }
-    if ((changed & (1u << kFocused)) && (bits & (1u << kFocused))) {
-        G_GNUC_BEGIN_IGNORE_DEPRECATIONS // the bridge still sends AT-SPI's focus event from here
-            atk_focus_tracker_notify(node.object);
-        G_GNUC_END_IGNORE_DEPRECATIONS
-    }
+    if ((changed & (1u << kFocused)) && (bits & (1u << kFocused)))
+        NotifyFocus(node.object);
     for (Node* child : node.children)
         Announce(*child);
 }
