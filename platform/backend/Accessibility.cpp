@@ -340,6 +340,16 @@ void InstallUtility() {
     util->get_toolkit_version = ToolkitVersion;
 }
 
+// The root and the classes, which exist before the bridge asks for their signals by name.
+void MakeRoot() {
+    InstallUtility();
+    g_type_class_unref(g_type_class_ref(WindowType()));
+    g_type_class_unref(g_type_class_ref(ButtonType()));
+    g_type_class_unref(g_type_class_ref(LabelType()));
+    AtkObject* root = MakeObject(T().application, AccessibleType(), ATK_ROLE_APPLICATION);
+    atk_object_set_name(root, program_invocation_short_name);
+}
+
 // Looks for the bus once; publishes the tree when it is there.
 bool Published(ScreenId screen) {
     Tree& t = T();
@@ -348,13 +358,7 @@ bool Published(ScreenId screen) {
     t.status = -1;
     if (!AccessibilityBusRunning(screen))
         return false;
-    InstallUtility();
-    // The classes exist before the bridge asks for their signals by name.
-    g_type_class_unref(g_type_class_ref(WindowType()));
-    g_type_class_unref(g_type_class_ref(ButtonType()));
-    g_type_class_unref(g_type_class_ref(LabelType()));
-    AtkObject* root = MakeObject(t.application, AccessibleType(), ATK_ROLE_APPLICATION);
-    atk_object_set_name(root, program_invocation_short_name);
+    MakeRoot();
     if (atk_bridge_adaptor_init(nullptr, nullptr) != 0)
         return false;
     StartServingBus();
@@ -480,6 +484,15 @@ void RemoveAccessible(AccessibleId id) {
         g_object_unref(object);
         return;
     }
+}
+
+void KeepAccessibleTreeWithoutBus() {
+    Tree& t = T();
+    if (t.status > 0)
+        return;
+    if (!t.application.object)
+        MakeRoot();
+    t.status = 1;
 }
 
 void SetAccessibleCallbacks(const AccessibleCallbacks& callbacks) {
