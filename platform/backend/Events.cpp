@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "backend/DisplayScale.h"
+#include "AccessibilityLoop.h"
 
 namespace backend {
 namespace {
@@ -158,6 +159,7 @@ void Push(SDL_Event& e) {
 bool PollEvent(Event& event) {
     if (!SDL_WasInit(SDL_INIT_EVENTS))
         return false;
+    ServeBusWhileBusy();
     SDL_Event e;
     while (SDL_PollEvent(&e))
         if (Convert(e, event))
@@ -178,7 +180,7 @@ bool WaitEvent(Event& event, int timeoutMs) {
             left = timeoutMs - static_cast<int>(spent);
         }
         SDL_Event e;
-        const int got = left < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, left);
+        const int got = WaitSdlEvent(e, left);
         if (!got)
             return left < 0 ? false : PollEvent(event);
         if (Convert(e, event))

@@ -2,6 +2,7 @@
 // on release inside, BN_CLICKED to the parent; the default-button look follows the dialog's focus.
 #include <string>
 
+#include "dialogs/Accessibility.h"
 #include "dialogs/Internal.h"
 #include "windowsx.h"
 
@@ -33,8 +34,10 @@ bool IsDefaultStyle(HWND hwnd) {
     return (Style(hwnd) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
 }
 
+// Every change of the look goes through here, and the accessible states are the look's.
 void Redraw(HWND hwnd) {
     InvalidateRect(hwnd, nullptr, FALSE);
+    NoteControlChanged(hwnd);
 }
 
 void Click(HWND hwnd) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "dialogs/Accessibility.h"
 #include "dialogs/Internal.h"
 #include "dialogs/DialogTemplate.h"
 #include "wingdi_text.h"
@@ -297,6 +298,7 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, const void* data, std::size_t 
         DestroyWindow(hDlg);
         return nullptr;
     }
+    ExposeDialog(hDlg);
 
     HWND first = GetNextDlgTabItem(hDlg, nullptr, FALSE);
     const LRESULT focusDefault = SendMessageW(hDlg, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), param);
@@ -325,6 +327,7 @@ void ShowDialog(HWND hDlg) {
 using namespace win32::detail;
 
 LRESULT WINAPI DefDlgProcW(HWND hDlg, UINT Msg, WPARAM wParam, LPARAM lParam) {
+    NoteDialogMessage(hDlg, Msg, wParam);
     auto proc = reinterpret_cast<DLGPROC>(GetWindowLongPtrW(hDlg, DWLP_DLGPROC));
     if (proc) {
         const INT_PTR handled = proc(hDlg, Msg, wParam, lParam);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/Accessibility.h"
 #include "dialogs/Internal.h"
 #include "wingdi_text.h"
 
@@ -153,6 +154,7 @@ INT_PTR CALLBACK MessageBoxProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lPara
     switch (msg) {
     case WM_INITDIALOG:
         SetWindowLongPtrW(hDlg, DWLP_USER, lParam);
+        ExposeAsAlert(hDlg, GetDlgItem(hDlg, kTextId));
         Place(hDlg);
         return TRUE;
     case WM_COMMAND: {

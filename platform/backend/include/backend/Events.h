@@ -72,7 +72,8 @@ struct Event {
 
 // Take one event if there is one (events of no interest are skipped).
 bool PollEvent(Event& event);
-// Wait up to timeoutMs (-1: without limit) for one event; false when the time ran out.
+// Wait up to timeoutMs (-1: without limit) for one event; false when the time ran out, or earlier, once
+// work for the accessibility bus has been done (it may have posted messages).
 bool WaitEvent(Event& event, int timeoutMs);
 
 // Test hooks: events as the system would deliver them to a screen window, in the screen's pixels.
