@@ -60,10 +60,11 @@ settle() { timeout 60 wineserver -w || fail "wine programs still running after 6
 
 # run_demo EXE: the end-to-end case demo_dialog against that Ondavel.exe, started in its own folder.
 run_demo() {
-  ONDAVEL=$1 WINDOW_TEXT=$build/tests/e2e/window_text.exe E2E_DRIVER=$root/tests/e2e/wine.sh \
+  if ! ONDAVEL=$1 WINDOW_TEXT=$build/tests/e2e/window_text.exe E2E_DRIVER=$root/tests/e2e/wine.sh \
     ONDAVEL_WINE_BUILD=$check WM_CLOSE=$check/wm_close ONDAVEL_SOURCE_DIR=$root E2E_WORK=$check/e2e \
-    bash "$root/tests/e2e/e2e.sh" demo_dialog | sed 's/^/   /'
-  [ "${PIPESTATUS[0]}" = 0 ] || fail "the demo dialog case failed for $1"
+    bash "$root/tests/e2e/e2e.sh" demo_dialog | sed 's/^/   /'; then
+    fail "the demo dialog case failed for $1"
+  fi
 }
 
 echo "== the zip, unpacked"
