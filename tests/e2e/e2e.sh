@@ -321,6 +321,106 @@ case_not_a_picture() {
   demo_without_picture "$work/text"
 }
 
+# png_claiming WIDTH HEIGHT: a PNG whose header claims that size, with a few rows' worth of data.
+png_claiming() {
+  python3 -c '
+import struct, sys, zlib
+def chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+width, height = int(sys.argv[1]), int(sys.argv[2])
+sys.stdout.buffer.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+                        + chunk(b"IDAT", zlib.compress(bytes(4 * (3 * width + 1)))) + chunk(b"IEND", b""))' "$1" "$2"
+}
+
+# Files named "JellyFish.jpg" that are no picture the program can show: each gives the message box and
+# the demo dialog without a picture.
+case_unusable_pictures() {
+  start_x
+  local kind
+  for kind in empty_file directory png_of_60000x60000; do
+    note "$kind"
+    mkdir -p "$work/$kind"
+    case $kind in
+    empty_file) : >"$work/$kind/JellyFish.jpg" ;;
+    directory) mkdir -p "$work/$kind/JellyFish.jpg" ;;
+    png_of_60000x60000) png_claiming 60000 60000 >"$work/$kind/JellyFish.jpg" ;;
+    esac
+    demo_without_picture "$work/$kind"
+  done
+}
+
+# A JPEG cut short is still a picture: the rows it has, and the decoder's filling for the rest.
+case_truncated_picture() {
+  start_x
+  local full=$ONDAVEL_SOURCE_DIR/res/JellyFish.jpg
+  mkdir -p "$work/cut"
+  # Four fifths of the file hold the picture's first 600 rows or so (of 768).
+  head -c $(($(stat -c %s "$full") * 4 / 5)) "$full" >"$work/cut/JellyFish.jpg"
+  convert "$full" -flip "$work/jelly_expected.png"
+  start_app "$work/cut"
+  local main demo
+  main=$(wait_window '^Ondavel$')
+  open_demo "$main"
+  demo=$(wait_window '^Dialog$')
+  geometry "$demo"
+  sleep 0.3
+  shot "$work/demo.png"
+  # Upside down, the client area's top 291 rows are the picture's last: the missing ones come first.
+  crop "$work/demo.png" "$work/missing.png" "$X" "$Y" 200 140
+  local colours diff
+  colours=$(convert "$work/missing.png" -unique-colors -format "%w" info:)
+  [ "$colours" = "1" ] || fail "the rows the file lacks are not filled plainly ($colours colours)"
+  crop "$work/demo.png" "$work/present.png" "$X" $((Y + 180)) 200 100
+  crop "$work/jelly_expected.png" "$work/present_expected.png" 0 180 200 100
+  diff=$(differing "$work/present.png" "$work/present_expected.png" 3%)
+  [ "$diff" -lt 100 ] || fail "the rows the file has differ in $diff of 20000 pixels"
+  park_pointer "$demo"
+  xdotool key Escape
+  wait_gone "$demo"
+  park_pointer "$main"
+  xdotool key Escape
+  expect_exit 2 "Esc on the main dialog"
+}
+
+# resident_kb: the program's resident size.
+resident_kb() {
+  local kb
+  kb=$(sed -n 's/^VmRSS:[[:space:]]*\([0-9]*\) kB$/\1/p' "/proc/$app_pid/status")
+  [ -n "$kb" ] || fail "no resident size for process $app_pid"
+  echo "$kb"
+}
+
+demo_shown() { xdotool search --onlyvisible --name '^Dialog$' >/dev/null 2>&1; }
+
+# Opening and closing the demo dialog 500 times: from the 10th to the 500th, the resident size grows by
+# at most 512 kB.
+case_demo_memory() {
+  start_x
+  start_app "$bin_dir"
+  local main round resident=() # after rounds 10 and 500
+  main=$(wait_window '^Ondavel$')
+  open_demo "$main"
+  for round in $(seq 500); do
+    # The demo dialog opens centred over the main dialog, under the pointer, so Esc reaches it.
+    [ "$round" = 1 ] || xdotool key space
+    for _ in $(seq 500); do demo_shown && break; sleep 0.01; done
+    demo_shown || fail "round $round: no demo dialog"
+    xdotool key Escape
+    for _ in $(seq 500); do demo_shown || break; sleep 0.01; done
+    ! demo_shown || fail "round $round: the demo dialog stays"
+    if [ "$round" = 10 ] || [ "$round" = 500 ]; then
+      sleep 0.5
+      resident+=("$(resident_kb)")
+      note "resident after $round rounds: ${resident[-1]} kB"
+    fi
+  done
+  local growth=$((resident[1] - resident[0]))
+  [ "$growth" -le 512 ] || fail "the resident size grew by $growth kB from round 10 to round 500"
+  park_pointer "$main"
+  xdotool key Escape
+  expect_exit 2 "Esc on the main dialog"
+}
+
 # No X server: one line saying so and the status of a dialog that could not be created, instead of
 # running on SDL's invisible fallback driver.
 case_no_display() {

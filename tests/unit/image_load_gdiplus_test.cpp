@@ -1,6 +1,10 @@
 // CImage::Load as either GDI+ answers it (Windows' own, or ours over the backend): the depth a
-// picture keeps, its palette and rows, and the failures. The files are small BMPs written here.
+// picture keeps, its palette and rows, and the failures; and a GDI+ bitmap read from a memory stream
+// (SHCreateMemStream). The files are small BMPs written here.
 #include <windows.h>
+
+#include <gdiplus.h>
+#include <shlwapi.h>
 
 #include <gtest/gtest.h>
 
@@ -135,4 +139,47 @@ TEST(ImageLoadThroughGdiplus, FailuresGiveTheirResultsAndLeaveTheImageEmpty) {
         EXPECT_TRUE(image.IsNull());
         EXPECT_STRNE(CImage::GetLastLoadError(), "");
     }
+}
+
+// The rows of a 24-bpp bitmap, top row first; empty when it cannot be read.
+static std::string RowsOf(Gdiplus::Bitmap& bitmap) {
+    if (bitmap.GetLastStatus() != Gdiplus::Ok || bitmap.GetPixelFormat() != PixelFormat24bppRGB)
+        return {};
+    const Gdiplus::Rect whole(0, 0, INT(bitmap.GetWidth()), INT(bitmap.GetHeight()));
+    Gdiplus::BitmapData data{};
+    if (bitmap.LockBits(&whole, Gdiplus::ImageLockModeRead, PixelFormat24bppRGB, &data) != Gdiplus::Ok)
+        return {};
+    std::string rows;
+    for (UINT y = 0; y < data.Height; ++y)
+        rows.append(static_cast<const char*>(data.Scan0) + INT(y) * data.Stride, 3 * data.Width);
+    bitmap.UnlockBits(&data);
+    return rows;
+}
+
+static IStream* StreamOver(const std::string& bytes) {
+    return SHCreateMemStream(reinterpret_cast<const BYTE*>(bytes.data()), UINT(bytes.size()));
+}
+
+// The same bytes give the same bitmap from a memory stream as from a file; bytes that are no picture
+// fail the same way.
+TEST(ImageLoadThroughGdiplus, MemoryStreamGivesWhatItsFileGives) {
+    const testing_support::ScratchDir dir;
+    Gdiplus::GdiplusStartupInput input;
+    ULONG_PTR token = 0;
+    ASSERT_EQ(Gdiplus::GdiplusStartup(&token, &input, nullptr), Gdiplus::Ok);
+    for (const std::string& bytes : {Bmp(24), std::string("not a picture\n")}) {
+        const bool picture = bytes[0] == 'B';
+        SCOPED_TRACE(picture ? "a BMP" : "text");
+        const std::wstring file = Write(dir.Path() / "p.bmp", bytes);
+        IStream* stream = StreamOver(bytes);
+        ASSERT_NE(stream, nullptr);
+        {
+            Gdiplus::Bitmap fromFile(file.c_str()), fromStream(stream);
+            const std::string rows = RowsOf(fromFile);
+            EXPECT_EQ(rows.size(), picture ? std::size_t(3 * kW * kH) : 0u);
+            EXPECT_EQ(RowsOf(fromStream), rows);
+        }
+        EXPECT_EQ(stream->Release(), 0u);
+    }
+    Gdiplus::GdiplusShutdown(token);
 }

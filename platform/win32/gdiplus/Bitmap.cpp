@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "backend/Picture.h"
 #include "backend/Utf8.h"
@@ -81,6 +82,39 @@ Bitmap::Bitmap(const WCHAR* filename, BOOL) {
             }
         auto decoded = std::make_unique<Decoded>();
         decoded->picture = backend::DecodePictureFile(path.c_str(), {kMaxSide, kMaxPixels});
+        if (!decoded->picture) {
+            m_lastStatus = StatusOf(decoded->picture.error);
+            return;
+        }
+        m_decoded = std::move(decoded);
+    } catch (const std::bad_alloc&) {
+        m_lastStatus = OutOfMemory;
+    }
+}
+
+Bitmap::Bitmap(IStream* stream, BOOL) {
+    if (!stream) {
+        m_lastStatus = InvalidParameter;
+        return;
+    }
+    try {
+        std::vector<BYTE> bytes;
+        for (;;) {
+            constexpr ULONG kChunk = 64 * 1024;
+            const std::size_t had = bytes.size();
+            bytes.resize(had + kChunk);
+            ULONG read = 0;
+            const HRESULT hr = stream->Read(bytes.data() + had, kChunk, &read);
+            if (hr != S_OK && hr != S_FALSE) {
+                m_lastStatus = GenericError;
+                return;
+            }
+            bytes.resize(had + read);
+            if (hr == S_FALSE || read == 0)
+                break;
+        }
+        auto decoded = std::make_unique<Decoded>();
+        decoded->picture = backend::DecodePictureMemory(bytes.data(), bytes.size(), {kMaxSide, kMaxPixels});
         if (!decoded->picture) {
             m_lastStatus = StatusOf(decoded->picture.error);
             return;

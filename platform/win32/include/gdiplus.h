@@ -1,15 +1,18 @@
 // <gdiplus.h>: the part of GDI+ that reads picture files into memory.
-// Offers: GdiplusStartup/GdiplusShutdown, Bitmap from a file name (GetLastStatus, GetWidth, GetHeight,
-// GetPixelFormat, GetPaletteSize, GetPalette, LockBits/UnlockBits for reading from our buffer), the
-// pixel formats the decoders give, Rect, BitmapData, ColorPalette, Status.
-// Leaves out: drawing (Graphics), streams, encoders, metadata, frames, writing locks, locks into the
+// Offers: GdiplusStartup/GdiplusShutdown, Bitmap from a file name or a stream (GetLastStatus, GetWidth,
+// GetHeight, GetPixelFormat, GetPaletteSize, GetPalette, LockBits/UnlockBits for reading from our
+// buffer), the pixel formats the decoders give, Rect, BitmapData, ColorPalette, Status.
+// Leaves out: drawing (Graphics), writing streams, encoders, metadata, frames, writing locks, locks into the
 // caller's buffer (ImageLockModeUserInputBuf), and converting pixels in LockBits: a lock asks for the
 // bitmap's own pixel format (else NotImplemented).
 // A Bitmap is decoded when it is made, not on first use of its pixels as Windows does, so a file whose
-// declared size passes kMaxSide or kMaxPixels is refused before decoding with ValueOverflow.
+// declared size passes kMaxSide or kMaxPixels is refused before decoding with ValueOverflow; a stream is
+// read to its end then, and not needed afterwards.
 #pragma once
 
 #include <windows.h>
+
+#include "objbase.h"
 
 #include <memory>
 
@@ -93,6 +96,7 @@ public:
     static constexpr long long kMaxPixels = 64LL * 1024 * 1024;
 
     explicit Bitmap(const WCHAR* filename, BOOL useEmbeddedColorManagement = FALSE);
+    explicit Bitmap(IStream* stream, BOOL useEmbeddedColorManagement = FALSE);
     Bitmap(const Bitmap&) = delete;
     Bitmap& operator=(const Bitmap&) = delete;
     ~Bitmap();
