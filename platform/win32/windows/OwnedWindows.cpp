@@ -63,38 +63,37 @@ bool HandActivationToOwned(HWND disabled) {
     return true;
 }
 
+// The whole tree of owned windows goes and comes back, also below a window the program hid itself.
 void HideOwnedWindows(HWND owner) {
     for (HWND h : OwnedBy(owner)) {
-        if (!(FindWnd(h)->style & WS_VISIBLE))
-            continue;
-        SendMessageW(h, WM_SHOWWINDOW, FALSE, SW_PARENTCLOSING);
-        Window* w = FindWnd(h);
-        if (!w || !(w->style & WS_VISIBLE))
-            continue;
-        w->style &= ~WS_VISIBLE;
-        w->hiddenWithOwner = true;
-        w->changed.clear();
-        // Minimised rather than withdrawn: it has no taskbar entry, so it is out of sight, and the
-        // window manager keeps its place and its state for the restore.
-        backend::MinimizeScreenWindow(w->screen);
-        HideOwnedWindows(h);
+        if (FindWnd(h)->style & WS_VISIBLE)
+            SendMessageW(h, WM_SHOWWINDOW, FALSE, SW_PARENTCLOSING);
+        if (Window* w = FindWnd(h); w && (w->style & WS_VISIBLE)) {
+            w->style &= ~WS_VISIBLE;
+            w->hiddenWithOwner = true;
+            w->changed.clear();
+            // Minimised rather than withdrawn: it has no taskbar entry, so it is out of sight, and the
+            // window manager keeps its place and its state for the restore.
+            backend::MinimizeScreenWindow(w->screen);
+        }
+        if (FindWnd(h))
+            HideOwnedWindows(h);
     }
 }
 
 void ShowOwnedWindows(HWND owner) {
     for (HWND h : OwnedBy(owner)) {
-        if (!FindWnd(h)->hiddenWithOwner)
-            continue;
-        SendMessageW(h, WM_SHOWWINDOW, TRUE, SW_PARENTOPENING);
-        Window* w = FindWnd(h);
-        if (!w || !w->hiddenWithOwner)
-            continue;
-        w->hiddenWithOwner = false;
-        w->style = (w->style | WS_VISIBLE) & ~WS_MINIMIZE; // the window manager may have minimised it too
-        backend::RestoreScreenWindow(w->screen);
-        InvalidateTree(h);
-        MarkWholeSurfaceChanged(h);
-        ShowOwnedWindows(h);
+        if (FindWnd(h)->hiddenWithOwner)
+            SendMessageW(h, WM_SHOWWINDOW, TRUE, SW_PARENTOPENING);
+        if (Window* w = FindWnd(h); w && w->hiddenWithOwner) {
+            w->hiddenWithOwner = false;
+            w->style = (w->style | WS_VISIBLE) & ~WS_MINIMIZE; // the window manager may have minimised it too
+            backend::RestoreScreenWindow(w->screen);
+            InvalidateTree(h);
+            MarkWholeSurfaceChanged(h);
+        }
+        if (FindWnd(h))
+            ShowOwnedWindows(h);
     }
 }
 
