@@ -174,8 +174,14 @@ void BeforeShowingScreenWindow(SDL_Window* window) {
 
 void AfterShowingScreenWindow(SDL_Window* window) {
     SDL_SysWMinfo info;
-    if (SDL_Window* owner = OwnerOf(window); owner && Subsystem(window, info) == SDL_SYSWM_WAYLAND)
-        SDL_SetWindowModalFor(window, owner); // xdg_toplevel.set_parent
+    if (!OwnerOf(window) || Subsystem(window, info) != SDL_SYSWM_WAYLAND)
+        return;
+    // A hidden window has no toplevel to name: the protocol then takes the parent's own parent.
+    SDL_Window* parent = OwnerOf(window);
+    while (parent && !Shown(parent))
+        parent = OwnerOf(parent);
+    if (parent)
+        SDL_SetWindowModalFor(window, parent); // xdg_toplevel.set_parent
 }
 
 } // namespace backend
