@@ -57,9 +57,9 @@ bool HandActivationToOwned(HWND disabled) {
         target = TopmostShownOwnedBy(target);
     if (!target)
         return false;
+    // Flashed before it takes the keyboard: SDL flashes only a window without it.
+    backend::FlashScreenWindow(FindWnd(target)->screen);
     Activate(target); // raises it and gives it the keyboard, also when it is active already
-    if (const Window* w = FindWnd(target))
-        backend::FlashScreenWindow(w->screen);
     return true;
 }
 
