@@ -8,4 +8,5 @@ exec bash "$(dirname "$0")/install_packages.sh" \
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libfontconfig-dev libjpeg-dev libpng-dev libtiff-dev libx11-dev \
   libgtest-dev libgmock-dev libbenchmark-dev \
   fontconfig fonts-dejavu-core fonts-wine xvfb xauth x11-utils xdotool imagemagick \
+  openbox \
   "$@"
