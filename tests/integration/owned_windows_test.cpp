@@ -2,7 +2,8 @@
 // enabled window it waits for; minimising the owner hides the windows it owns, and the windows those
 // own, each told by WM_SHOWWINDOW with SW_PARENTCLOSING, and restoring it shows them again with
 // SW_PARENTOPENING, whether the program or the desktop minimises it. A window the program had hidden
-// stays hidden. (Wine's ShowWindow leaves owned windows shown, so these run against our layer only.)
+// stays hidden. These run against our layer only: they inject input, and wine 8's ShowWindow (its X11
+// driver unmanaged) leaves owned windows shown, where Windows documents that they hide.
 #include "testing/InputInjection.h"
 #include "window_test_support.h"
 

@@ -14,7 +14,7 @@ struct SDL_Window;
 
 namespace backend {
 
-// Before the window is first shown: it belongs with `owner` (0: to no window) as one of its dialogs.
+// Before the window is first shown: it belongs with `owner` as one of its dialogs.
 void SetScreenOwner(ScreenId id, ScreenId owner);
 // Whether the window keeps its owner from being used while it is there; may change at any time.
 void SetScreenModal(ScreenId id, bool modal);
