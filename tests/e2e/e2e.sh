@@ -409,6 +409,14 @@ wait_shown() {
   done
   fail "window $1 is not shown"
 }
+# wait_focus ID: gives the keyboard focus up to 2 s to reach the window before keys are sent (wine may
+# keep the X focus on another of its windows and route the keys itself, so this does not fail).
+wait_focus() {
+  for _ in $(seq 40); do
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0
+    sleep 0.05
+  done
+}
 # The modal dialog says so (Windows has no such hint to give: wine.sh expects none).
 modal_hint=_NET_WM_STATE_MODAL
 
@@ -421,6 +429,7 @@ case_owned_dialog_hints() {
   main=$(wait_window '^Ondavel$')
   [ "$(window_type "$main")" = _NET_WM_WINDOW_TYPE_NORMAL ] || fail "the main dialog is typed $(window_type "$main")"
   [ "$(taskbar_entries)" = 1 ] || fail "$(taskbar_entries) taskbar entries for the main dialog alone"
+  wait_focus "$main"
   open_demo "$main"
   demo=$(wait_window '^Dialog$')
   state=$(wm_state "$demo")
@@ -430,25 +439,31 @@ case_owned_dialog_hints() {
   [[ $state == *_NET_WM_STATE_SKIP_TASKBAR* ]] || fail "the demo dialog does not stay out of the taskbar"
   [ -z "$modal_hint" ] || [[ $state == *$modal_hint* ]] || fail "the demo dialog is not modal"
   [ "$(taskbar_entries)" = 1 ] || fail "$(taskbar_entries) taskbar entries with the demo dialog open"
+  wait_focus "$demo"
   xdotool key Escape
   wait_gone "$demo"
+  wait_focus "$main"
   xdotool key Escape
   expect_exit 2 "Esc on the main dialog"
 
   mkdir -p "$work/empty"
   start_app "$work/empty"
   main=$(wait_window '^Ondavel$')
+  wait_focus "$main"
   open_demo "$main"
   local box
   box=$(wait_window '^$')
   note "message box: $(window_type "$box"), state $(wm_state "$box")"
   [ "$(window_type "$box")" = _NET_WM_WINDOW_TYPE_DIALOG ] || fail "the message box is not typed as a dialog"
   [ "$(taskbar_entries)" = 1 ] || fail "$(taskbar_entries) taskbar entries with the message box open"
+  wait_focus "$box"
   xdotool key Return
   wait_gone "$box"
   demo=$(wait_window '^Dialog$')
+  wait_focus "$demo"
   xdotool key Escape
   wait_gone "$demo"
+  wait_focus "$main"
   xdotool key Escape
   expect_exit 2 "Esc on the main dialog"
 }
@@ -460,6 +475,7 @@ case_activate_disabled_owner() {
   start_app "$bin_dir"
   local main demo way
   main=$(wait_window '^Ondavel$')
+  wait_focus "$main"
   open_demo "$main"
   for way in activate click focus; do
     [ "$way" = activate ] || reopen_demo "$main"
@@ -471,10 +487,12 @@ case_activate_disabled_owner() {
     click) click_at "$main" 100 30 ;;          # on the banner
     focus) xdotool windowfocus "$main" ;;      # the keyboard focus put on it, past the window manager
     esac
-    sleep 0.3
+    sleep 0.1
+    wait_focus "$demo"
     note "after '$way' on the main dialog, the window manager's active window is $(xprop -root _NET_ACTIVE_WINDOW | sed -n 's/.*# //p') (demo $(hex "$demo"))"
     xdotool key Escape
     wait_gone "$demo"
+    wait_focus "$main"
   done
   xdotool key Escape
   expect_exit 2 "Esc on the main dialog"
@@ -488,6 +506,7 @@ case_minimize_owner() {
   start_app "$bin_dir"
   local main demo
   main=$(wait_window '^Ondavel$')
+  wait_focus "$main"
   open_demo "$main"
   demo=$(wait_window '^Dialog$')
   xdotool windowminimize "$main"
@@ -507,8 +526,10 @@ case_minimize_owner() {
   diff=$(differing "$work/demo_shown.png" "$work/demo_expected.png" 3%)
   note "after the restore $diff of $((WIDTH * HEIGHT)) pixels of the demo dialog differ from the picture"
   [ "$diff" -lt $((WIDTH * HEIGHT / 10)) ] || fail "after the restore the demo dialog does not show its picture"
+  wait_focus "$demo"
   xdotool key Escape
   wait_gone "$demo"
+  wait_focus "$main"
   xdotool key Escape
   expect_exit 2 "Esc on the main dialog"
 }
