@@ -469,7 +469,7 @@ case_owned_dialog_hints() {
 }
 
 # However the main dialog is brought forward while the demo dialog is open, the demo dialog keeps the
-# keyboard: Esc closes it.
+# keyboard: Esc closes it. So does the message box that the demo dialog opens before it is shown.
 case_activate_disabled_owner() {
   start_desktop
   start_app "$bin_dir"
@@ -494,6 +494,27 @@ case_activate_disabled_owner() {
     wait_gone "$demo"
     wait_focus "$main"
   done
+  xdotool key Escape
+  expect_exit 2 "Esc on the main dialog"
+
+  # The message box of a missing picture comes while its demo dialog is not shown yet.
+  mkdir -p "$work/empty"
+  start_app "$work/empty"
+  main=$(wait_window '^Ondavel$')
+  wait_focus "$main"
+  open_demo "$main"
+  local box
+  box=$(wait_window '^$')
+  xdotool windowfocus "$main"
+  sleep 0.1
+  wait_focus "$box"
+  xdotool key Return
+  wait_gone "$box"
+  demo=$(wait_window '^Dialog$')
+  wait_focus "$demo"
+  xdotool key Escape
+  wait_gone "$demo"
+  wait_focus "$main"
   xdotool key Escape
   expect_exit 2 "Esc on the main dialog"
 }

@@ -39,19 +39,20 @@ TEST_F(OwnedWindows, ClickOnADisabledOwnerActivatesTheEnabledWindowItWaitsFor) {
     struct Case {
         const char* what;
         bool dialogDisabled; // the box is the dialog's modal window
-        bool dialogShown;
+        bool dialogShown, boxShown;
         HWND clicked;
         HWND activated;
     } cases[] = {
-        {"the owner's dialog", false, true, owner, dialog},
-        {"through a disabled dialog, its box", true, true, owner, box},
-        {"the disabled dialog's box", true, true, dialog, box},
-        {"nothing shown to wait for: no change", false, false, owner, other},
+        {"the owner's dialog", false, true, true, owner, dialog},
+        {"through a disabled dialog, its box", true, true, true, owner, box},
+        {"the disabled dialog's box", true, true, true, dialog, box},
+        {"through a disabled dialog not shown yet, its box", true, false, true, owner, box},
+        {"nothing shown to wait for: no change", false, false, false, owner, other},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ShowWindow(dialog, c.dialogShown ? SW_SHOWNA : SW_HIDE);
-        ShowWindow(box, c.dialogShown ? SW_SHOWNA : SW_HIDE);
+        ShowWindow(box, c.boxShown ? SW_SHOWNA : SW_HIDE);
         EnableWindow(owner, FALSE);
         EnableWindow(dialog, c.dialogDisabled ? FALSE : TRUE);
         SetActiveWindow(other);

@@ -25,10 +25,17 @@ std::vector<HWND> OwnedBy(HWND owner) {
     return owned;
 }
 
-HWND TopmostShownOwnedBy(HWND owner) {
-    for (HWND h : OwnedBy(owner))
-        if (FindWnd(h)->style & WS_VISIBLE)
+// The shown, enabled window that a disabled window waits for: one it owns, or one that a disabled
+// window it owns waits for in turn (a message box from a dialog that is not shown yet, say).
+HWND WaitedFor(HWND disabled) {
+    for (HWND h : OwnedBy(disabled)) {
+        const Window* w = FindWnd(h);
+        if (!Disabled(*w) && (w->style & WS_VISIBLE))
             return h;
+        if (Disabled(*w))
+            if (HWND deeper = WaitedFor(h))
+                return deeper;
+    }
     return nullptr;
 }
 
@@ -52,9 +59,7 @@ void TellScreenOfOwnerEnabled(HWND owner) {
 }
 
 bool HandActivationToOwned(HWND disabled) {
-    HWND target = TopmostShownOwnedBy(disabled);
-    while (target && Disabled(*FindWnd(target)))
-        target = TopmostShownOwnedBy(target);
+    HWND target = WaitedFor(disabled);
     if (!target)
         return false;
     // Flashed before it takes the keyboard: SDL flashes only a window without it.
