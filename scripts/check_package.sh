@@ -2,7 +2,8 @@
 # Builds the Debian package and checks it as Debian's tools do: the desktop entry and the AppStream
 # metainfo validate, lintian reports no error, the contents are exactly the program's files, the icons
 # are what they claim, and the packaged program started as a menu starts it (Exec= run in Path=) opens
-# the demo dialog with its picture. Also checks that `cmake --install` honours DESTDIR.
+# the demo dialog with its picture, its windows of the class the entry names (StartupWMClass, the
+# entry's id). Also checks that `cmake --install` honours DESTDIR.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/private_xvfb.sh
@@ -64,6 +65,7 @@ desktop="$root/usr/share/applications/$app_id.desktop"
 grep -qx "Icon=$app_id" "$desktop" || fail "Icon= is not the application id"
 grep -qx "Path=/usr/share/ondavel" "$desktop" || fail "Path= is not the data folder"
 grep -qx "Exec=/usr/bin/ondavel" "$desktop" || fail "Exec= is not the program"
+grep -qx "StartupWMClass=$app_id" "$desktop" || fail "StartupWMClass= is not the application id"
 
 echo "== icons"
 for size in 16 24 32 48 64 128 256; do
@@ -108,6 +110,9 @@ wait_window() {
   fail "no window titled '$1'"
 }
 wait_window '^Ondavel$'
+# Shells find the menu entry of a window by its class: the entry's StartupWMClass, and its id.
+class=$(xprop -id "$id" WM_CLASS | sed -n 's/^WM_CLASS(STRING) = //p')
+[ "$class" = "\"$app_id\", \"$app_id\"" ] || fail "the window's class is $class, not the application id"
 eval "$(xdotool getwindowgeometry --shell "$id")"
 xdotool mousemove $((X + 4)) $((Y + HEIGHT - 4)) sleep 0.1 key Tab sleep 0.05 key Tab sleep 0.05 key space
 wait_window '^Dialog$'

@@ -5,7 +5,8 @@
 # windows are not X windows: the dialogs' face colour marks their client areas.
 # Checks: the main dialog, the demo dialog with its picture, the message box of a missing picture and
 # the bare demo dialog after it all appear and take keys; a click on Cancel, or Esc, ends the program
-# with 2.
+# with 2. In the client's protocol log (WAYLAND_DEBUG): every window's app_id is the desktop entry's
+# id, and the dialogs name their owner's toplevel as their parent.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/private_xvfb.sh
@@ -60,11 +61,21 @@ sleep 1 # its desktop shell draws the background and panel
 # first, then comes in to rest in a corner of the desktop, over no window.
 xdotool windowfocus "$weston_window" mousemove 1270 1015 sleep 0.2 mousemove 1190 950
 
-# start_app DIR: the program in DIR, on Wayland only.
+# start_app DIR: the program in DIR, on Wayland only, logging the requests it sends.
 start_app() {
-  (cd "$1" && DISPLAY= WAYLAND_DISPLAY=wayland-check SDL_VIDEODRIVER=wayland exec "$program") \
+  (cd "$1" && DISPLAY= WAYLAND_DISPLAY=wayland-check SDL_VIDEODRIVER=wayland WAYLAND_DEBUG=client exec "$program") \
     >"$work/app.log" 2>&1 &
   app_pid=$!
+}
+app_said() { grep -v '^\[' "$work/app.log" | tail -n3; } # what the program wrote besides the protocol log
+# requests NAME: the arguments of every xdg_toplevel request NAME sent so far, one a line.
+requests() { sed -n "s/.* -> xdg_toplevel@[0-9]*\.$1(\(.*\))\$/\1/p" "$work/app.log"; }
+# parents_named: how many set_parent requests named a toplevel (rather than none).
+parents_named() { requests set_parent | grep -c '^xdg_toplevel@' || true; }
+check_app_ids() {
+  local ids
+  ids=$(requests set_app_id | sort -u)
+  [ "$ids" = '"org.ondavel.ondavel"' ] || fail "the windows' app_id is not the desktop entry's id: $ids"
 }
 
 # face_box SHOT [EXCLUDE-GEOMETRY]: "WxH+X+Y" of the pixels in the dialogs' face colour, outside the
@@ -95,7 +106,7 @@ wait_for() {
   for _ in $(seq 80); do
     import -window root "$shot"
     "$@" && return 0
-    kill -0 "$app_pid" 2>/dev/null || fail "the program ended while waiting for $what: $(tail -n3 "$work/app.log")"
+    kill -0 "$app_pid" 2>/dev/null || fail "the program ended while waiting for $what: $(app_said)"
     sleep 0.25
   done
   fail "no $what"
@@ -130,9 +141,12 @@ wait_for "main dialog" main_shown
 main=$box
 echo "main dialog's client area: $main"
 cp "$shot" "$shots/wayland_main.png"
+[ "$(parents_named)" = 0 ] || fail "the main dialog names a parent"
 open_demo
 wait_for "demo dialog with the picture" picture_shown
 cp "$shot" "$shots/wayland_demo.png"
+[ "$(parents_named)" -ge 1 ] || fail "the demo dialog names no parent"
+check_app_ids
 xdotool key Escape
 wait_for "demo dialog closing" picture_gone
 # Cancel: 50 x 14 dialog units at (260, 74) in the main dialog's 317 x 95.
@@ -148,6 +162,7 @@ main=$box
 open_demo
 wait_for "message box" box_shown $((50 * base_x)) $((57 * base_x))
 echo "message box's client area: $box"
+[ "$(parents_named)" -ge 1 ] || fail "the message box names no parent"
 cp "$shot" "$shots/wayland_message_box.png"
 xdotool key Return
 wait_for "bare demo dialog" box_shown $((demo_w - 6)) $((demo_w + 6))

@@ -3,6 +3,7 @@
 #include "backend/DisplayScale.h"
 #include "backend/Frame.h"
 #include "backend/ScaledScreens.h"
+#include "backend/WindowManagerHints.h"
 #include "backend/XErrors.h"
 
 #include <SDL.h>
@@ -36,6 +37,7 @@ void SetHints() {
     // Keep SIGINT/SIGTERM fatal, and let the click that activates a window reach it, as on Windows.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    NameApplicationForDesktop();
     // Wayland: no client-drawn frames (libdecor). SDL 2.26 with libdecor 0.1 never destroys a closed
     // window's toplevel, so the compositor gives the focus back to no one, and its next configure of that
     // toplevel calls into the freed window. Frames then come from compositors that draw them.
@@ -141,8 +143,16 @@ void SetScreenTitle(ScreenId id, const std::wstring& title) {
 }
 
 void ShowScreenWindow(ScreenId id, bool shown) {
-    if (SDL_Window* w = Find(id))
-        shown ? SDL_ShowWindow(w) : SDL_HideWindow(w);
+    SDL_Window* w = Find(id);
+    if (!w)
+        return;
+    if (!shown) {
+        SDL_HideWindow(w);
+        return;
+    }
+    BeforeShowingScreenWindow(w);
+    SDL_ShowWindow(w);
+    AfterShowingScreenWindow(w);
 }
 
 void MoveScreenWindow(ScreenId id, int x, int y) {

@@ -11,19 +11,21 @@ rm -rf "$work" && mkdir -p "$work"
 bin_dir=$(dirname "$ONDAVEL")
 app_pid=""
 xvfb_pid=""
+wm_pid=""
 
 fail() { echo "FAIL ($case_name): $*" >&2; shot "$work/failure.png" || true; exit 1; }
 note() { echo "-- $*"; }
 
 cleanup() {
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
 }
 trap cleanup EXIT
 
 # A private X server; -displayfd picks a free display number without races between parallel cases, and
 # -noreset keeps it from resetting (and refusing the next program) whenever its last client leaves.
-start_x() {
+start_private_x() {
   : >"$work/displayfd"
   Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/displayfd" 2>"$work/xvfb.log" &
   xvfb_pid=$!
@@ -35,6 +37,20 @@ start_x() {
   export DISPLAY=":$(head -n1 "$work/displayfd")"
   unset WAYLAND_DISPLAY SDL_VIDEODRIVER GDK_SCALE ONDAVEL_SCALE # at 100 %: the screenshots are compared as drawn
   xdotool mousemove 0 0 # away from where the dialog will be
+}
+start_x() { start_private_x; }
+
+# A private X server with a window manager (openbox, as Debian ships it), for the cases about what the
+# desktop sees of the program's windows.
+start_desktop() {
+  start_private_x
+  openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  wm_pid=$!
+  for _ in $(seq 200); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
+    sleep 0.05
+  done
+  fail "openbox did not start: $(tail -n3 "$work/openbox.log")"
 }
 
 # start_app DIR [ARGS...]: runs the program with DIR as its current directory.
@@ -73,9 +89,19 @@ wait_gone() {
   fail "window $1 is still there"
 }
 
+# x_geometry ID: sets X Y WIDTH HEIGHT of the X window on the screen (xwininfo's: xdotool's position is
+# off by the frame inside a window manager's frame).
+x_geometry() {
+  local info
+  info=$(xwininfo -id "$1")
+  X=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")
+  Y=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")
+  WIDTH=$(sed -n 's/^ *Width: *//p' <<<"$info")
+  HEIGHT=$(sed -n 's/^ *Height: *//p' <<<"$info")
+}
 # geometry ID: sets X Y WIDTH HEIGHT of the client area; window_rect ID: of the whole window (the same
 # here: the program's X window is its client area).
-geometry() { eval "$(xdotool getwindowgeometry --shell "$1")"; }
+geometry() { x_geometry "$1"; }
 window_rect() { geometry "$1"; }
 
 # wait_exit: waits for the program (not in a subshell: only this shell can wait for it) and sets
@@ -566,6 +592,180 @@ case_scale_150() {
   park_pointer "$main"
   xdotool key Escape
   expect_exit 2 "Esc at 150 %"
+}
+
+# What the window manager knows of the program's windows (under start_desktop). Window ids as xprop
+# writes them: hex ID.
+hex() { printf '0x%x' "$1"; }
+# program_window ID: the window is the program's (wine.sh knows wine's windows by their class).
+program_window() { [ "$(xprop -id "$1" _NET_WM_PID 2>/dev/null | sed -n 's/.* = //p')" = "$app_pid" ]; }
+# taskbar_entries: how many of the program's managed windows a taskbar or alt-tab lists, those neither
+# transient for another window nor asking to stay out of the taskbar.
+taskbar_entries() {
+  local n=0 w
+  for w in $(xprop -root _NET_CLIENT_LIST | sed -n 's/.*# //p' | tr -d ,); do
+    program_window "$w" || continue
+    xprop -id "$w" WM_TRANSIENT_FOR | grep -q "window id" && continue
+    xprop -id "$w" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR && continue
+    n=$((n + 1))
+  done
+  echo "$n"
+}
+transient_for() { xprop -id "$1" WM_TRANSIENT_FOR | sed -n 's/.*# //p'; }
+window_type() { xprop -id "$1" _NET_WM_WINDOW_TYPE | sed -n 's/.* = //p' | cut -d, -f1; }
+wm_state() { xprop -id "$1" _NET_WM_STATE | sed -n 's/.* = //p'; }
+# wait_shown ID: waits until the window is viewable.
+wait_shown() {
+  for _ in $(seq 100); do
+    xwininfo -id "$1" 2>/dev/null | grep -q "IsViewable" && return 0
+    sleep 0.05
+  done
+  fail "window $1 is not shown"
+}
+# wait_focus ID: gives the keyboard focus up to 2 s to reach the window before keys are sent (wine may
+# keep the X focus on another of its windows and route the keys itself, so this does not fail).
+wait_focus() {
+  for _ in $(seq 40); do
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0
+    sleep 0.05
+  done
+}
+# The modal dialog says so (Windows has no such hint to give: wine.sh expects none).
+modal_hint=_NET_WM_STATE_MODAL
+
+# The demo dialog and the message box are dialogs of the window they belong to, out of the taskbar:
+# the program has one entry there.
+case_owned_dialog_hints() {
+  start_desktop
+  start_app "$bin_dir"
+  local main demo state
+  main=$(wait_window '^Ondavel$')
+  [ "$(window_type "$main")" = _NET_WM_WINDOW_TYPE_NORMAL ] || fail "the main dialog is typed $(window_type "$main")"
+  [ "$(taskbar_entries)" = 1 ] || fail "$(taskbar_entries) taskbar entries for the main dialog alone"
+  wait_focus "$main"
+  open_demo "$main"
+  demo=$(wait_window '^Dialog$')
+  state=$(wm_state "$demo")
+  note "demo dialog: transient for $(transient_for "$demo") (main $(hex "$main")), $(window_type "$demo"), state $state"
+  [ "$(transient_for "$demo")" = "$(hex "$main")" ] || fail "the demo dialog is not transient for the main dialog"
+  [ "$(window_type "$demo")" = _NET_WM_WINDOW_TYPE_DIALOG ] || fail "the demo dialog is not typed as a dialog"
+  [[ $state == *_NET_WM_STATE_SKIP_TASKBAR* ]] || fail "the demo dialog does not stay out of the taskbar"
+  [ -z "$modal_hint" ] || [[ $state == *$modal_hint* ]] || fail "the demo dialog is not modal"
+  [ "$(taskbar_entries)" = 1 ] || fail "$(taskbar_entries) taskbar entries with the demo dialog open"
+  wait_focus "$demo"
+  xdotool key Escape
+  wait_gone "$demo"
+  wait_focus "$main"
+  xdotool key Escape
+  expect_exit 2 "Esc on the main dialog"
+
+  mkdir -p "$work/empty"
+  start_app "$work/empty"
+  main=$(wait_window '^Ondavel$')
+  wait_focus "$main"
+  open_demo "$main"
+  local box
+  box=$(wait_window '^$')
+  note "message box: $(window_type "$box"), state $(wm_state "$box")"
+  [ "$(window_type "$box")" = _NET_WM_WINDOW_TYPE_DIALOG ] || fail "the message box is not typed as a dialog"
+  [ "$(taskbar_entries)" = 1 ] || fail "$(taskbar_entries) taskbar entries with the message box open"
+  wait_focus "$box"
+  xdotool key Return
+  wait_gone "$box"
+  demo=$(wait_window '^Dialog$')
+  wait_focus "$demo"
+  xdotool key Escape
+  wait_gone "$demo"
+  wait_focus "$main"
+  xdotool key Escape
+  expect_exit 2 "Esc on the main dialog"
+}
+
+# However the main dialog is brought forward while the demo dialog is open, the demo dialog keeps the
+# keyboard: Esc closes it. So does the message box that the demo dialog opens before it is shown.
+case_activate_disabled_owner() {
+  start_desktop
+  start_app "$bin_dir"
+  local main demo way
+  main=$(wait_window '^Ondavel$')
+  wait_focus "$main"
+  open_demo "$main"
+  for way in activate click focus; do
+    [ "$way" = activate ] || reopen_demo "$main"
+    demo=$(wait_window '^Dialog$')
+    xdotool windowmove "$demo" 0 0 # aside: it opens centred over the main dialog, which it covers
+    sleep 0.3
+    case $way in
+    activate) xdotool windowactivate "$main" ;; # as alt-tab or a taskbar does it
+    click) click_at "$main" 100 30 ;;          # on the banner
+    focus) xdotool windowfocus "$main" ;;      # the keyboard focus put on it, past the window manager
+    esac
+    sleep 0.1
+    wait_focus "$demo"
+    note "after '$way' on the main dialog, the window manager's active window is $(xprop -root _NET_ACTIVE_WINDOW | sed -n 's/.*# //p') (demo $(hex "$demo"))"
+    xdotool key Escape
+    wait_gone "$demo"
+    wait_focus "$main"
+  done
+  xdotool key Escape
+  expect_exit 2 "Esc on the main dialog"
+
+  # The message box of a missing picture comes while its demo dialog is not shown yet.
+  mkdir -p "$work/empty"
+  start_app "$work/empty"
+  main=$(wait_window '^Ondavel$')
+  wait_focus "$main"
+  open_demo "$main"
+  local box
+  box=$(wait_window '^$')
+  xdotool windowfocus "$main"
+  sleep 0.1
+  wait_focus "$box"
+  xdotool key Return
+  wait_gone "$box"
+  demo=$(wait_window '^Dialog$')
+  wait_focus "$demo"
+  xdotool key Escape
+  wait_gone "$demo"
+  wait_focus "$main"
+  xdotool key Escape
+  expect_exit 2 "Esc on the main dialog"
+}
+
+# Minimising the main dialog hides the demo dialog with it; restoring it brings both back, the demo
+# dialog drawn and holding the keyboard.
+case_minimize_owner() {
+  start_desktop
+  convert "$ONDAVEL_SOURCE_DIR/res/JellyFish.jpg" -flip "$work/jelly_expected.png"
+  start_app "$bin_dir"
+  local main demo
+  main=$(wait_window '^Ondavel$')
+  wait_focus "$main"
+  open_demo "$main"
+  demo=$(wait_window '^Dialog$')
+  xdotool windowminimize "$main"
+  wait_gone "$main"
+  wait_gone "$demo"
+  [ "$(taskbar_entries)" = 1 ] || fail "$(taskbar_entries) taskbar entries while minimised"
+  xdotool windowactivate "$main" # as a click on its taskbar entry does
+  wait_shown "$main"
+  wait_shown "$demo"
+  sleep 0.3
+  geometry "$demo"
+  shot "$work/restored.png"
+  crop "$work/restored.png" "$work/demo_shown.png" "$X" "$Y" "$WIDTH" "$HEIGHT"
+  crop "$work/jelly_expected.png" "$work/demo_expected.png" 0 0 "$WIDTH" "$HEIGHT"
+  # Drops have fallen by now: their rings move some pixels, a window left unpainted would differ all over.
+  local diff
+  diff=$(differing "$work/demo_shown.png" "$work/demo_expected.png" 3%)
+  note "after the restore $diff of $((WIDTH * HEIGHT)) pixels of the demo dialog differ from the picture"
+  [ "$diff" -lt $((WIDTH * HEIGHT / 10)) ] || fail "after the restore the demo dialog does not show its picture"
+  wait_focus "$demo"
+  xdotool key Escape
+  wait_gone "$demo"
+  wait_focus "$main"
+  xdotool key Escape
+  expect_exit 2 "Esc on the main dialog"
 }
 
 # Not a test: the README's picture of both dialogs (the demo dialog moved aside, since it opens centred

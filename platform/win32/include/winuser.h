@@ -151,6 +151,9 @@ typedef void(CALLBACK* TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 #define SW_SHOWNA 8
 #define SW_RESTORE 9
 #define SW_SHOWDEFAULT 10
+// WM_SHOWWINDOW's lParam when the owner's minimising or restoring hides or shows the window
+#define SW_PARENTCLOSING 1
+#define SW_PARENTOPENING 3
 
 // SetWindowPos
 #define SWP_NOSIZE 0x0001

@@ -73,8 +73,12 @@ void OnMouse(const backend::Event& e, HWND top) {
     }
     HWND target = U().capture;
     if (!target) {
-        if (!Enabled(tw))
+        if (!Enabled(tw)) {
+            // As on Windows, a click on a disabled window brings forward the window it waits for.
+            if (tw && e.kind == backend::EventKind::ButtonDown)
+                HandActivationToOwned(top);
             return;
+        }
         if (e.kind == backend::EventKind::ButtonDown && U().active != top)
             Activate(top);
         if (!FindWnd(top))
@@ -136,15 +140,20 @@ void TranslateInputEvent(const backend::Event& e) {
             QueueInputMessage(top, WM_SYSCOMMAND, SC_CLOSE, 0);
         break;
     case backend::EventKind::Minimized:
-        if (tw)
+        if (tw) {
             tw->style |= WS_MINIMIZE;
+            HideOwnedWindows(top);
+        }
         break;
     case backend::EventKind::Restored:
-        if (tw && (tw->style & WS_MINIMIZE)) {
+        if (!tw)
+            break;
+        if (tw->style & WS_MINIMIZE) {
             tw->style &= ~WS_MINIMIZE;
             InvalidateTree(top);
             MarkWholeSurfaceChanged(top);
         }
+        ShowOwnedWindows(top);
         break;
     case backend::EventKind::Exposed:
         if (tw) {
@@ -164,9 +173,14 @@ void TranslateInputEvent(const backend::Event& e) {
         In().under = nullptr;
         break;
     case backend::EventKind::FocusGained:
-        // Follow the system's keyboard focus, unless a later change has made this event stale.
-        if (Enabled(tw) && (tw->style & WS_VISIBLE) && U().active != top &&
-            backend::HasKeyboardFocus(e.window))
+        // Follow the system's keyboard focus, unless a later change has made this event stale. A
+        // disabled window that the system activates (a click, alt-tab, the taskbar) hands the
+        // activation on to the window it waits for, which keeps the keyboard.
+        if (!tw || !(tw->style & WS_VISIBLE) || !backend::HasKeyboardFocus(e.window))
+            break;
+        if (!Enabled(tw))
+            HandActivationToOwned(top);
+        else if (U().active != top)
             Activate(top);
         break;
     }

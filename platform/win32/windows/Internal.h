@@ -11,7 +11,7 @@
 namespace backend {
 struct Event;
 enum class Key : std::uint16_t;
-}
+} // namespace backend
 
 namespace win32::detail {
 
@@ -84,6 +84,20 @@ std::shared_ptr<WindowClass> FindClass(LPCWSTR name);
 // Sends WM_NCDESTROY, then removes the window from the table: its timers, queued messages and screen
 // window go with it, and it is let go as focus, active window and capture.
 void FinishDestroy(HWND hwnd);
+
+// Owned top-level windows as the desktop sees them (OwnedWindows.cpp).
+// A new owned window is its owner's dialog on the screen; it is modal there while its owner is disabled.
+void TellScreenOfOwner(const Window& owned);
+// The window was enabled or disabled: the windows it owns are modal on the screen while it is disabled.
+void TellScreenOfOwnerEnabled(HWND owner);
+// The desktop activated (or the user clicked) a disabled top-level window: the enabled window it owns,
+// through any disabled owned windows between them, is activated and flashed instead. False when it
+// owns none.
+bool HandActivationToOwned(HWND disabled);
+// The owner is minimised: the windows it owns, and theirs, are hidden (WM_SHOWWINDOW with
+// SW_PARENTCLOSING); restored: those are shown again (SW_PARENTOPENING).
+void HideOwnedWindows(HWND owner);
+void ShowOwnedWindows(HWND owner);
 
 // Geometry changes that come from the screen rather than from the program.
 // The system moved a top-level window's screen window: the window follows, with WM_WINDOWPOSCHANGED.

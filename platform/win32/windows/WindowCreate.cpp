@@ -81,6 +81,7 @@ HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWind
     Window* made = FindWnd(hwnd);
     made->handle = hwnd;
     ++cls->windows;
+    TellScreenOfOwner(*made);
     if (child)
         FindWnd(hWndParent)->children.push_back(hwnd); // new children go to the bottom: creation order
     else

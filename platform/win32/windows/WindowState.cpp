@@ -46,6 +46,7 @@ void Minimize(HWND hwnd) {
         return;
     w->style |= WS_MINIMIZE;
     backend::MinimizeScreenWindow(w->screen);
+    HideOwnedWindows(hwnd);
 }
 
 void Restore(HWND hwnd) {
@@ -55,6 +56,7 @@ void Restore(HWND hwnd) {
     w->style &= ~WS_MINIMIZE;
     backend::RestoreScreenWindow(w->screen);
     InvalidateTree(hwnd);
+    ShowOwnedWindows(hwnd);
 }
 
 } // namespace
@@ -79,6 +81,7 @@ BOOL WINAPI EnableWindow(HWND hWnd, BOOL bEnable) {
         if (u.capture == hWnd)
             ReleaseCapture();
     }
+    TellScreenOfOwnerEnabled(hWnd);
     if (FindWnd(hWnd))
         SendMessageW(hWnd, WM_ENABLE, bEnable ? TRUE : FALSE, 0);
     return wasDisabled;
@@ -98,6 +101,7 @@ BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow) {
     }
     const bool wasVisible = (w->style & WS_VISIBLE) != 0;
     const bool child = w->IsChildWindow();
+    w->hiddenWithOwner = false; // shown or hidden by the program now, not with its owner
     if (w->messageOnly)
         return wasVisible;
     if (nCmdShow == SW_HIDE) {

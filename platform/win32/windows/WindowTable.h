@@ -45,6 +45,7 @@ struct Window {
     HINSTANCE instance = nullptr;
     bool messageOnly = false;
     bool destroying = false;
+    bool hiddenWithOwner = false; // owned top-level windows: hidden while the owner is minimised
 
     RECT invalid{};     // client coordinates; empty: nothing to paint
     bool erase = false; // the invalid area still needs WM_ERASEBKGND
