@@ -71,7 +71,7 @@ void OnMouse(const backend::Event& e, HWND top) {
         s.buttons &= ~bit;
         message = bit == MK_LBUTTON ? WM_LBUTTONUP : bit == MK_RBUTTON ? WM_RBUTTONUP : WM_MBUTTONUP;
     }
-    HWND target = U().capture;
+    HWND target = WindowManager().capture;
     if (!target) {
         if (!Enabled(tw)) {
             // As on Windows, a click on a disabled window brings forward the window it waits for.
@@ -79,7 +79,7 @@ void OnMouse(const backend::Event& e, HWND top) {
                 HandActivationToOwned(top);
             return;
         }
-        if (e.kind == backend::EventKind::ButtonDown && U().active != top)
+        if (e.kind == backend::EventKind::ButtonDown && WindowManager().active != top)
             Activate(top);
         if (!FindWnd(top))
             return;
@@ -106,7 +106,7 @@ void OnKey(const backend::Event& e, HWND top) {
     // arrives at a disabled window, or would reach one, is delivered.
     if (!top || !Enabled(FindWnd(top)))
         return;
-    HWND target = U().focus ? U().focus : U().active;
+    HWND target = WindowManager().focus ? WindowManager().focus : WindowManager().active;
     if (!target || !Enabled(FindWnd(RootOf(target))))
         return;
     LPARAM lParam = 1; // repeat count
@@ -168,7 +168,7 @@ void TranslateInputEvent(const backend::Event& e) {
     case backend::EventKind::PointerLeft:
         // The window under the pointer hears that it left (a hot button drops its hover look), unless
         // a capture keeps the mouse.
-        if (!U().capture && In().under && RootOf(In().under) == top)
+        if (!WindowManager().capture && In().under && RootOf(In().under) == top)
             QueueInputMessage(In().under, WM_MOUSELEAVE, 0, 0);
         In().under = nullptr;
         break;
@@ -180,7 +180,7 @@ void TranslateInputEvent(const backend::Event& e) {
             break;
         if (!Enabled(tw))
             HandActivationToOwned(top);
-        else if (U().active != top)
+        else if (WindowManager().active != top)
             Activate(top);
         break;
     }

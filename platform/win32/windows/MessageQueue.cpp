@@ -20,7 +20,7 @@ struct Queue {
     int quitCode = 0;
 };
 
-Queue& Q() {
+Queue& ThreadQueue() {
     static Queue* q = new Queue;
     return *q;
 }
@@ -47,7 +47,7 @@ bool TakeFrom(std::deque<MSG>& queue, const MessageFilter& f, bool remove, MSG& 
 
 bool InputWaiting(const MessageFilter& f) {
     MSG ignored;
-    return TakeFrom(Q().input, f, false, ignored);
+    return TakeFrom(ThreadQueue().input, f, false, ignored);
 }
 
 // Converts SDL events until a message the filter takes is queued or no event is left. One at a time,
@@ -59,7 +59,7 @@ void FetchInput(const MessageFilter& f) {
 }
 
 bool Next(MSG& out, const MessageFilter& f, bool remove) {
-    Queue& q = Q();
+    Queue& q = ThreadQueue();
     if (TakeFrom(q.posted, f, remove, out))
         return true;
     if (q.quit) {
@@ -111,8 +111,7 @@ void Wait(const MessageFilter& f) {
 }
 
 bool CheckFilterWindow(HWND hwnd) {
-    if (hwnd && hwnd != kThreadMessagesOnly && !FindWnd(hwnd)) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    if (hwnd && hwnd != kThreadMessagesOnly && !FindWndOrSetError(hwnd)) {
         return false;
     }
     return true;
@@ -135,11 +134,11 @@ bool MessageFilter::TakesMessage(UINT message) const {
 }
 
 void QueueInputMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    Q().input.push_back(Make(hwnd, message, wParam, lParam));
+    ThreadQueue().input.push_back(Make(hwnd, message, wParam, lParam));
 }
 
 void DropMessagesOf(HWND hwnd) {
-    for (std::deque<MSG>* q : {&Q().posted, &Q().input})
+    for (std::deque<MSG>* q : {&ThreadQueue().posted, &ThreadQueue().input})
         std::erase_if(*q, [hwnd](const MSG& m) { return m.hwnd == hwnd; });
 }
 
@@ -148,17 +147,16 @@ void DropMessagesOf(HWND hwnd) {
 using namespace win32::detail;
 
 BOOL WINAPI PostMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
-    if (hWnd && !FindWnd(hWnd)) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    if (hWnd && !FindWndOrSetError(hWnd)) {
         return FALSE;
     }
-    Q().posted.push_back(Make(hWnd, Msg, wParam, lParam));
+    ThreadQueue().posted.push_back(Make(hWnd, Msg, wParam, lParam));
     return TRUE;
 }
 
 void WINAPI PostQuitMessage(int nExitCode) {
-    Q().quit = true;
-    Q().quitCode = nExitCode;
+    ThreadQueue().quit = true;
+    ThreadQueue().quitCode = nExitCode;
 }
 
 // Returns 0 for WM_QUIT, -1 for a filter window that does not exist, TRUE otherwise.
@@ -198,9 +196,8 @@ BOOL WINAPI WaitMessage() {
 }
 
 LRESULT WINAPI SendMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
-    Window* w = FindWnd(hWnd);
+    Window* w = FindWndOrSetError(hWnd);
     if (!w) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return 0;
     }
     WNDPROC proc = w->proc; // the struct may be gone once the procedure returns

@@ -19,7 +19,7 @@ bool Disabled(const Window& w) {
 // The top-level windows that `owner` owns, topmost first.
 std::vector<HWND> OwnedBy(HWND owner) {
     std::vector<HWND> owned;
-    for (HWND h : U().topLevel)
+    for (HWND h : WindowManager().topLevel)
         if (Window* w = FindWnd(h); w && w->owner == owner && !w->destroying)
             owned.push_back(h);
     return owned;

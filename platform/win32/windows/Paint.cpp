@@ -63,7 +63,7 @@ void InvalidateTree(HWND hwnd) {
 }
 
 HWND FindWindowToPaint(const MessageFilter& f) {
-    for (HWND h : U().topLevel)
+    for (HWND h : WindowManager().topLevel)
         if (HWND found = FindInTree(h, f))
             return found;
     return nullptr;
@@ -76,13 +76,12 @@ using namespace win32::detail;
 // A null window invalidates every top-level window of the thread.
 BOOL WINAPI InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase) {
     if (!hWnd) {
-        for (HWND h : U().topLevel)
+        for (HWND h : WindowManager().topLevel)
             InvalidateRect(h, nullptr, bErase);
         return TRUE;
     }
-    Window* w = FindWnd(hWnd);
+    Window* w = FindWndOrSetError(hWnd);
     if (!w) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
     InvalidateArea(hWnd, lpRect ? *lpRect : RECT{0, 0, w->Width(), w->Height()}, bErase != FALSE);
@@ -143,8 +142,7 @@ HDC WINAPI GetDC(HWND hWnd) {
         ScreenDCs().insert(dc);
         return dc;
     }
-    if (!FindWnd(hWnd)) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    if (!FindWndOrSetError(hWnd)) {
         return nullptr;
     }
     return CreateWindowDC(hWnd);

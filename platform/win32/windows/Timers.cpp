@@ -15,7 +15,7 @@ constexpr UINT kMaximumPeriod = 0x7FFFFFFF;
 template <typename Fn> void ForEachTimer(const MessageFilter& f, Fn&& fn) {
     if (!f.TakesMessage(WM_TIMER))
         return;
-    U().windows.ForEach([&](std::uintptr_t, Window& w) {
+    WindowManager().windows.ForEach([&](std::uintptr_t, Window& w) {
         if (!f.TakesWindow(w.handle))
             return;
         for (Timer& t : w.timers)
@@ -62,9 +62,8 @@ using namespace win32::detail;
 // Window timers only: a timer without a window is not offered. Setting an existing id again restarts
 // it with the new period.
 UINT_PTR WINAPI SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerFunc) {
-    Window* w = FindWnd(hWnd);
+    Window* w = FindWndOrSetError(hWnd);
     if (!w) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return 0;
     }
     const Millis period = std::clamp(uElapse, kMinimumPeriod, kMaximumPeriod);
@@ -77,14 +76,13 @@ UINT_PTR WINAPI SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC l
             return nIDEvent ? nIDEvent : 1;
         }
     }
-    w->timers.push_back(Timer{nIDEvent, period, due, lpTimerFunc, ++U().timerOrder});
+    w->timers.push_back(Timer{nIDEvent, period, due, lpTimerFunc, ++WindowManager().timerOrder});
     return nIDEvent ? nIDEvent : 1; // nonzero means success, even for id 0
 }
 
 BOOL WINAPI KillTimer(HWND hWnd, UINT_PTR uIDEvent) {
-    Window* w = FindWnd(hWnd);
+    Window* w = FindWndOrSetError(hWnd);
     if (!w) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
     const auto n = std::erase_if(w->timers, [uIDEvent](const Timer& t) { return t.id == uIDEvent; });

@@ -42,7 +42,7 @@ void SendNcDestroy(const Node& n) {
 
 void FinishDestroy(HWND hwnd) {
     SendMessageW(hwnd, WM_NCDESTROY, 0, 0);
-    UserState& u = U();
+    UserState& u = WindowManager();
     Window* w = FindWnd(hwnd);
     if (!w)
         return;
@@ -72,15 +72,14 @@ void FinishDestroy(HWND hwnd) {
 using namespace win32::detail;
 
 BOOL WINAPI DestroyWindow(HWND hWnd) {
-    Window* w = FindWnd(hWnd);
+    Window* w = FindWndOrSetError(hWnd);
     if (!w) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
     if (w->destroying)
         return FALSE;
     w->destroying = true;
-    UserState& u = U();
+    UserState& u = WindowManager();
 
     if (!w->IsChildWindow()) {
         std::vector<HWND> owned;

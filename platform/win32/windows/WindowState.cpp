@@ -16,7 +16,7 @@ void SetShown(HWND hwnd, bool shown) {
         if (!w->IsChildWindow()) {
             backend::ShowScreenWindow(w->screen, true);
             MarkWholeSurfaceChanged(hwnd);
-            if (U().active == hwnd)
+            if (WindowManager().active == hwnd)
                 backend::FocusScreenWindow(w->screen);
         }
         InvalidateTree(hwnd);
@@ -29,7 +29,7 @@ void SetShown(HWND hwnd, bool shown) {
     } else {
         backend::ShowScreenWindow(w->screen, false);
         w->changed.clear();
-        if (U().active == hwnd)
+        if (WindowManager().active == hwnd)
             ActivateAnother(hwnd);
     }
 }
@@ -63,9 +63,8 @@ void Restore(HWND hwnd) {
 
 // Returns whether the window was disabled before.
 BOOL WINAPI EnableWindow(HWND hWnd, BOOL bEnable) {
-    Window* w = FindWnd(hWnd);
+    Window* w = FindWndOrSetError(hWnd);
     if (!w) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
     const BOOL wasDisabled = (w->style & WS_DISABLED) ? TRUE : FALSE;
@@ -75,7 +74,7 @@ BOOL WINAPI EnableWindow(HWND hWnd, BOOL bEnable) {
         w->style &= ~WS_DISABLED;
     } else {
         w->style |= WS_DISABLED;
-        UserState& u = U();
+        UserState& u = WindowManager();
         if (u.focus == hWnd)
             SetFocus(nullptr);
         if (u.capture == hWnd)
@@ -94,9 +93,8 @@ BOOL WINAPI IsWindowEnabled(HWND hWnd) {
 
 // Returns whether the window was visible before.
 BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow) {
-    Window* w = FindWnd(hWnd);
+    Window* w = FindWndOrSetError(hWnd);
     if (!w) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
     const bool wasVisible = (w->style & WS_VISIBLE) != 0;
@@ -120,7 +118,7 @@ BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow) {
     switch (nCmdShow) {
     case SW_MINIMIZE:
         Minimize(hWnd);
-        if (U().active == hWnd)
+        if (WindowManager().active == hWnd)
             ActivateAnother(hWnd);
         break;
     case SW_SHOWMINIMIZED:
@@ -152,8 +150,7 @@ BOOL WINAPI IsIconic(HWND hWnd) {
 }
 
 BOOL WINAPI SetWindowTextW(HWND hWnd, LPCWSTR lpString) {
-    if (!FindWnd(hWnd)) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    if (!FindWndOrSetError(hWnd)) {
         return FALSE;
     }
     return SendMessageW(hWnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(lpString)) ? TRUE : FALSE;
@@ -163,8 +160,7 @@ int WINAPI GetWindowTextW(HWND hWnd, LPWSTR lpString, int nMaxCount) {
     if (!lpString || nMaxCount <= 0)
         return 0;
     lpString[0] = 0;
-    if (!FindWnd(hWnd)) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    if (!FindWndOrSetError(hWnd)) {
         return 0;
     }
     return static_cast<int>(
@@ -172,8 +168,7 @@ int WINAPI GetWindowTextW(HWND hWnd, LPWSTR lpString, int nMaxCount) {
 }
 
 int WINAPI GetWindowTextLengthW(HWND hWnd) {
-    if (!FindWnd(hWnd)) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    if (!FindWndOrSetError(hWnd)) {
         return 0;
     }
     return static_cast<int>(SendMessageW(hWnd, WM_GETTEXTLENGTH, 0, 0));
