@@ -44,24 +44,24 @@ struct Tables {
     HBRUSH stockBrushes[6]{};
 };
 
-Tables& T() {
+Tables& GdiTables() {
     static Tables* tables = new Tables; // lives for the process: handles may be used in static teardown
     return *tables;
 }
 
 Bitmap* FindBitmap(HGDIOBJ h) {
-    return T().bitmaps.Find(HandleValue(h));
+    return GdiTables().bitmaps.Find(HandleValue(h));
 }
 DeviceContext* FindDC(HDC h) {
-    return T().dcs.Find(HandleValue(h));
+    return GdiTables().dcs.Find(HandleValue(h));
 }
 Brush* FindBrush(HGDIOBJ h) {
-    return T().brushes.Find(HandleValue(h));
+    return GdiTables().brushes.Find(HandleValue(h));
 }
 
 // The 1x1 monochrome bitmap a new memory DC starts with.
 HBITMAP StockBitmap() {
-    Tables& t = T();
+    Tables& t = GdiTables();
     if (!t.stockBitmap) {
         auto bm = std::make_unique<Bitmap>();
         bm->info = {1, 1, false, 1, 4, nullptr, nullptr, 2};
@@ -92,7 +92,7 @@ bool GetDibInfo(HBITMAP hbm, DibInfo& info) {
 HDC CreateWindowDC(HWND hwnd) {
     auto dc = std::make_unique<DeviceContext>();
     dc->window = hwnd;
-    return MakeHandle<HDC>(T().dcs.Add(std::move(dc)));
+    return MakeHandle<HDC>(GdiTables().dcs.Add(std::move(dc)));
 }
 
 HWND WindowOfDC(HDC hdc) {
@@ -104,7 +104,7 @@ BOOL DeleteWindowDC(HDC hdc) {
     DeviceContext* dc = FindDC(hdc);
     if (!dc || !dc->window)
         return FALSE;
-    T().dcs.Remove(HandleValue(hdc));
+    GdiTables().dcs.Remove(HandleValue(hdc));
     return TRUE;
 }
 
@@ -157,9 +157,9 @@ void FillDCRect(const DrawTarget& target, const RECT& rc, std::uint32_t word) {
 }
 
 void CountGdiHandles(LiveHandles& counts) {
-    counts.dcs = T().dcs.LiveCount();
-    counts.bitmaps = T().bitmaps.LiveCount();
-    counts.brushes = T().brushes.LiveCount();
+    counts.dcs = GdiTables().dcs.LiveCount();
+    counts.bitmaps = GdiTables().bitmaps.LiveCount();
+    counts.brushes = GdiTables().brushes.LiveCount();
 }
 
 } // namespace win32::detail
@@ -215,7 +215,7 @@ HBITMAP WINAPI CreateDIBSection(HDC, const BITMAPINFO* pbmi, UINT usage, void** 
     bm->info.colorCount = static_cast<int>(bm->colors.size());
     if (ppvBits)
         *ppvBits = bm->bits;
-    return MakeHandle<HBITMAP>(T().bitmaps.Add(std::move(bm)));
+    return MakeHandle<HBITMAP>(GdiTables().bitmaps.Add(std::move(bm)));
 }
 
 int WINAPI GetObjectW(HGDIOBJ h, int c, LPVOID pv) {
@@ -246,7 +246,7 @@ HDC WINAPI CreateCompatibleDC(HDC) {
     HBITMAP stock = StockBitmap();
     dc->bitmap = stock;
     dc->brush = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-    return MakeHandle<HDC>(T().dcs.Add(std::move(dc)));
+    return MakeHandle<HDC>(GdiTables().dcs.Add(std::move(dc)));
 }
 
 BOOL WINAPI DeleteDC(HDC hdc) {
@@ -255,7 +255,7 @@ BOOL WINAPI DeleteDC(HDC hdc) {
         return FALSE;
     if (Bitmap* bm = FindBitmap(dc->bitmap); bm && !bm->stock)
         bm->selectedInto = nullptr;
-    T().dcs.Remove(HandleValue(hdc));
+    GdiTables().dcs.Remove(HandleValue(hdc));
     return TRUE;
 }
 
@@ -292,13 +292,13 @@ BOOL WINAPI DeleteObject(HGDIOBJ ho) {
     if (Bitmap* bm = FindBitmap(ho)) {
         if (bm->stock || bm->selectedInto)
             return FALSE;
-        T().bitmaps.Remove(HandleValue(ho));
+        GdiTables().bitmaps.Remove(HandleValue(ho));
         return TRUE;
     }
     if (Brush* br = FindBrush(ho)) {
         if (br->stock)
             return TRUE; // deleting a stock object is allowed and does nothing
-        T().brushes.Remove(HandleValue(ho));
+        GdiTables().brushes.Remove(HandleValue(ho));
         return TRUE;
     }
     return DeleteFont(ho) ? TRUE : FALSE;
@@ -311,7 +311,7 @@ HGDIOBJ WINAPI GetStockObject(int i) {
         return font;
     if (i < WHITE_BRUSH || i > NULL_BRUSH)
         return nullptr;
-    Tables& t = T();
+    Tables& t = GdiTables();
     if (!t.stockBrushes[i]) {
         auto br = std::make_unique<Brush>();
         br->color = colours[i];
@@ -414,7 +414,7 @@ int WINAPI SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, in
 HBRUSH WINAPI CreateSolidBrush(COLORREF color) {
     auto br = std::make_unique<Brush>();
     br->color = color & 0xFFFFFF;
-    return MakeHandle<HBRUSH>(T().brushes.Add(std::move(br)));
+    return MakeHandle<HBRUSH>(GdiTables().brushes.Add(std::move(br)));
 }
 
 int WINAPI FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr) {

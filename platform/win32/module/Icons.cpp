@@ -27,7 +27,7 @@ struct IconTable {
     std::map<std::tuple<WORD, int, int>, HICON> shared; // LR_SHARED loads: (group, cx, cy)
 };
 
-IconTable& T() {
+IconTable& IconTables() {
     static IconTable* table = new IconTable; // lives for the process, as GDI's tables do
     return *table;
 }
@@ -110,7 +110,7 @@ HICON AddIcon(IconImage image, bool shared) {
     auto icon = std::make_unique<Icon>();
     icon->image = std::move(image);
     icon->shared = shared;
-    return MakeHandle<HICON>(T().icons.Add(std::move(icon)));
+    return MakeHandle<HICON>(IconTables().icons.Add(std::move(icon)));
 }
 
 } // namespace
@@ -192,7 +192,7 @@ bool DecodeIconImage(const std::uint8_t* data, std::size_t size, IconImage& imag
 HICON LoadIconFromGroup(WORD id, int cx, int cy, UINT flags) {
     const bool shared = flags & LR_SHARED;
     if (shared)
-        if (auto it = T().shared.find({id, cx, cy}); it != T().shared.end())
+        if (auto it = IconTables().shared.find({id, cx, cy}); it != IconTables().shared.end())
             return it->second;
     HRSRC group = FindResourceW(ModuleHandle(), MAKEINTRESOURCEW(id), RT_GROUP_ICON);
     const ResourceEntry* g = EntryOf(group);
@@ -220,12 +220,12 @@ HICON LoadIconFromGroup(WORD id, int cx, int cy, UINT flags) {
         image = Scale(image, wantX, wantY);
     HICON icon = AddIcon(std::move(image), shared);
     if (shared)
-        T().shared[{id, cx, cy}] = icon;
+        IconTables().shared[{id, cx, cy}] = icon;
     return icon;
 }
 
 bool GetIconImage(HICON icon, IconImage& image) {
-    const Icon* i = T().icons.Find(HandleValue(icon));
+    const Icon* i = IconTables().icons.Find(HandleValue(icon));
     if (!i)
         return false;
     image = i->image;
@@ -233,7 +233,7 @@ bool GetIconImage(HICON icon, IconImage& image) {
 }
 
 void CountIconHandles(LiveHandles& counts) {
-    counts.icons = T().icons.LiveCount();
+    counts.icons = IconTables().icons.LiveCount();
 }
 
 } // namespace win32::detail
@@ -246,13 +246,13 @@ HICON WINAPI LoadIconW(HINSTANCE hInstance, LPCWSTR lpIconName) {
 }
 
 BOOL WINAPI DestroyIcon(HICON hIcon) {
-    const Icon* i = T().icons.Find(HandleValue(hIcon));
+    const Icon* i = IconTables().icons.Find(HandleValue(hIcon));
     if (!i) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
     // Shared icons belong to the module and stay valid for everyone who loaded them.
     if (!i->shared)
-        T().icons.Remove(HandleValue(hIcon));
+        IconTables().icons.Remove(HandleValue(hIcon));
     return TRUE;
 }

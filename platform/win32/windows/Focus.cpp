@@ -13,7 +13,7 @@ bool CanTakeActivation(const Window& w) {
 } // namespace
 
 HWND Activate(HWND hwnd) {
-    UserState& u = U();
+    UserState& u = WindowManager();
     HWND old = u.active;
     if (old == hwnd) {
         if (Window* w = FindWnd(hwnd); w && (w->style & WS_VISIBLE))
@@ -45,7 +45,7 @@ void ActivateAnother(HWND gone) {
     HWND next = nullptr;
     if (Window* o = g ? FindWnd(g->owner) : nullptr; o && CanTakeActivation(*o))
         next = o->handle;
-    for (HWND h : U().topLevel) {
+    for (HWND h : WindowManager().topLevel) {
         if (next)
             break;
         if (Window* w = FindWnd(h); w && h != gone && CanTakeActivation(*w))
@@ -60,7 +60,7 @@ using namespace win32::detail;
 
 // Focusing a window in another top-level window activates that one first.
 HWND WINAPI SetFocus(HWND hWnd) {
-    UserState& u = U();
+    UserState& u = WindowManager();
     if (hWnd) {
         Window* w = FindWnd(hWnd);
         if (!w) {
@@ -90,11 +90,11 @@ HWND WINAPI SetFocus(HWND hWnd) {
 }
 
 HWND WINAPI GetFocus() {
-    return U().focus;
+    return WindowManager().focus;
 }
 
 HWND WINAPI GetActiveWindow() {
-    return U().active;
+    return WindowManager().active;
 }
 
 HWND WINAPI SetActiveWindow(HWND hWnd) {
@@ -110,7 +110,7 @@ HWND WINAPI SetActiveWindow(HWND hWnd) {
 }
 
 HWND WINAPI SetCapture(HWND hWnd) {
-    UserState& u = U();
+    UserState& u = WindowManager();
     HWND old = u.capture;
     if (!FindWnd(hWnd))
         return old;
@@ -121,7 +121,7 @@ HWND WINAPI SetCapture(HWND hWnd) {
 }
 
 BOOL WINAPI ReleaseCapture() {
-    UserState& u = U();
+    UserState& u = WindowManager();
     HWND old = u.capture;
     u.capture = nullptr;
     if (old && FindWnd(old))
@@ -130,5 +130,5 @@ BOOL WINAPI ReleaseCapture() {
 }
 
 HWND WINAPI GetCapture() {
-    return U().capture;
+    return WindowManager().capture;
 }

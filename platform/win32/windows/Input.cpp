@@ -71,11 +71,11 @@ void OnMouse(const backend::Event& e, HWND top) {
         s.buttons &= ~bit;
         message = bit == MK_LBUTTON ? WM_LBUTTONUP : bit == MK_RBUTTON ? WM_RBUTTONUP : WM_MBUTTONUP;
     }
-    HWND target = U().capture;
+    HWND target = WindowManager().capture;
     if (!target) {
         if (!Enabled(tw))
             return;
-        if (e.kind == backend::EventKind::ButtonDown && U().active != top)
+        if (e.kind == backend::EventKind::ButtonDown && WindowManager().active != top)
             Activate(top);
         if (!FindWnd(top))
             return;
@@ -102,7 +102,7 @@ void OnKey(const backend::Event& e, HWND top) {
     // arrives at a disabled window, or would reach one, is delivered.
     if (!top || !Enabled(FindWnd(top)))
         return;
-    HWND target = U().focus ? U().focus : U().active;
+    HWND target = WindowManager().focus ? WindowManager().focus : WindowManager().active;
     if (!target || !Enabled(FindWnd(RootOf(target))))
         return;
     LPARAM lParam = 1; // repeat count
@@ -159,13 +159,13 @@ void TranslateInputEvent(const backend::Event& e) {
     case backend::EventKind::PointerLeft:
         // The window under the pointer hears that it left (a hot button drops its hover look), unless
         // a capture keeps the mouse.
-        if (!U().capture && In().under && RootOf(In().under) == top)
+        if (!WindowManager().capture && In().under && RootOf(In().under) == top)
             QueueInputMessage(In().under, WM_MOUSELEAVE, 0, 0);
         In().under = nullptr;
         break;
     case backend::EventKind::FocusGained:
         // Follow the system's keyboard focus, unless a later change has made this event stale.
-        if (Enabled(tw) && (tw->style & WS_VISIBLE) && U().active != top &&
+        if (Enabled(tw) && (tw->style & WS_VISIBLE) && WindowManager().active != top &&
             backend::HasKeyboardFocus(e.window))
             Activate(top);
         break;

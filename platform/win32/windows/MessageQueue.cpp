@@ -20,7 +20,7 @@ struct Queue {
     int quitCode = 0;
 };
 
-Queue& Q() {
+Queue& ThreadQueue() {
     static Queue* q = new Queue;
     return *q;
 }
@@ -47,7 +47,7 @@ bool TakeFrom(std::deque<MSG>& queue, const MessageFilter& f, bool remove, MSG& 
 
 bool InputWaiting(const MessageFilter& f) {
     MSG ignored;
-    return TakeFrom(Q().input, f, false, ignored);
+    return TakeFrom(ThreadQueue().input, f, false, ignored);
 }
 
 // Converts SDL events until a message the filter takes is queued or no event is left. One at a time,
@@ -59,7 +59,7 @@ void FetchInput(const MessageFilter& f) {
 }
 
 bool Next(MSG& out, const MessageFilter& f, bool remove) {
-    Queue& q = Q();
+    Queue& q = ThreadQueue();
     if (TakeFrom(q.posted, f, remove, out))
         return true;
     if (q.quit) {
@@ -135,11 +135,11 @@ bool MessageFilter::TakesMessage(UINT message) const {
 }
 
 void QueueInputMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    Q().input.push_back(Make(hwnd, message, wParam, lParam));
+    ThreadQueue().input.push_back(Make(hwnd, message, wParam, lParam));
 }
 
 void DropMessagesOf(HWND hwnd) {
-    for (std::deque<MSG>* q : {&Q().posted, &Q().input})
+    for (std::deque<MSG>* q : {&ThreadQueue().posted, &ThreadQueue().input})
         std::erase_if(*q, [hwnd](const MSG& m) { return m.hwnd == hwnd; });
 }
 
@@ -152,13 +152,13 @@ BOOL WINAPI PostMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
-    Q().posted.push_back(Make(hWnd, Msg, wParam, lParam));
+    ThreadQueue().posted.push_back(Make(hWnd, Msg, wParam, lParam));
     return TRUE;
 }
 
 void WINAPI PostQuitMessage(int nExitCode) {
-    Q().quit = true;
-    Q().quitCode = nExitCode;
+    ThreadQueue().quit = true;
+    ThreadQueue().quitCode = nExitCode;
 }
 
 // Returns 0 for WM_QUIT, -1 for a filter window that does not exist, TRUE otherwise.

@@ -63,7 +63,7 @@ void InvalidateTree(HWND hwnd) {
 }
 
 HWND FindWindowToPaint(const MessageFilter& f) {
-    for (HWND h : U().topLevel)
+    for (HWND h : WindowManager().topLevel)
         if (HWND found = FindInTree(h, f))
             return found;
     return nullptr;
@@ -76,7 +76,7 @@ using namespace win32::detail;
 // A null window invalidates every top-level window of the thread.
 BOOL WINAPI InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase) {
     if (!hWnd) {
-        for (HWND h : U().topLevel)
+        for (HWND h : WindowManager().topLevel)
             InvalidateRect(h, nullptr, bErase);
         return TRUE;
     }

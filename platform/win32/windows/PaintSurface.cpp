@@ -94,7 +94,7 @@ void MarkWholeSurfaceChanged(HWND topLevel) {
 }
 
 void PresentChangedSurfaces() {
-    for (HWND h : U().topLevel) {
+    for (HWND h : WindowManager().topLevel) {
         Window* w = FindWnd(h);
         if (!w || w->changed.empty())
             continue;

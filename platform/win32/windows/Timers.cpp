@@ -15,7 +15,7 @@ constexpr UINT kMaximumPeriod = 0x7FFFFFFF;
 template <typename Fn> void ForEachTimer(const MessageFilter& f, Fn&& fn) {
     if (!f.TakesMessage(WM_TIMER))
         return;
-    U().windows.ForEach([&](std::uintptr_t, Window& w) {
+    WindowManager().windows.ForEach([&](std::uintptr_t, Window& w) {
         if (!f.TakesWindow(w.handle))
             return;
         for (Timer& t : w.timers)
@@ -77,7 +77,7 @@ UINT_PTR WINAPI SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC l
             return nIDEvent ? nIDEvent : 1;
         }
     }
-    w->timers.push_back(Timer{nIDEvent, period, due, lpTimerFunc, ++U().timerOrder});
+    w->timers.push_back(Timer{nIDEvent, period, due, lpTimerFunc, ++WindowManager().timerOrder});
     return nIDEvent ? nIDEvent : 1; // nonzero means success, even for id 0
 }
 

@@ -23,7 +23,7 @@ bool SameName(const std::wstring& a, LPCWSTR b) {
 std::shared_ptr<WindowClass> FindClass(LPCWSTR name) {
     if (!name)
         return nullptr;
-    for (const auto& c : U().classes) {
+    for (const auto& c : WindowManager().classes) {
         if (IS_INTRESOURCE(name) ? c->atom == static_cast<ATOM>(reinterpret_cast<ULONG_PTR>(name))
                                  : SameName(c->name, name))
             return c;
@@ -53,7 +53,7 @@ ATOM WINAPI RegisterClassExW(const WNDCLASSEXW* wc) {
     c->proc = wc->lpfnWndProc;
     c->wndExtra = wc->cbWndExtra;
     c->background = wc->hbrBackground;
-    U().classes.push_back(c);
+    WindowManager().classes.push_back(c);
     return c->atom;
 }
 
@@ -67,7 +67,7 @@ BOOL WINAPI UnregisterClassW(LPCWSTR lpClassName, HINSTANCE) {
         SetLastError(kErrorClassHasWindows);
         return FALSE;
     }
-    auto& all = U().classes;
+    auto& all = WindowManager().classes;
     all.erase(std::find(all.begin(), all.end(), c));
     return TRUE;
 }

@@ -76,7 +76,7 @@ HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWind
         }
     }
 
-    UserState& u = U();
+    UserState& u = WindowManager();
     HWND hwnd = MakeHandle<HWND>(u.windows.Add(std::move(w)));
     Window* made = FindWnd(hwnd);
     made->handle = hwnd;

@@ -42,7 +42,7 @@ void SendNcDestroy(const Node& n) {
 
 void FinishDestroy(HWND hwnd) {
     SendMessageW(hwnd, WM_NCDESTROY, 0, 0);
-    UserState& u = U();
+    UserState& u = WindowManager();
     Window* w = FindWnd(hwnd);
     if (!w)
         return;
@@ -80,7 +80,7 @@ BOOL WINAPI DestroyWindow(HWND hWnd) {
     if (w->destroying)
         return FALSE;
     w->destroying = true;
-    UserState& u = U();
+    UserState& u = WindowManager();
 
     if (!w->IsChildWindow()) {
         std::vector<HWND> owned;

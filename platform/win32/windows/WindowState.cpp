@@ -16,7 +16,7 @@ void SetShown(HWND hwnd, bool shown) {
         if (!w->IsChildWindow()) {
             backend::ShowScreenWindow(w->screen, true);
             MarkWholeSurfaceChanged(hwnd);
-            if (U().active == hwnd)
+            if (WindowManager().active == hwnd)
                 backend::FocusScreenWindow(w->screen);
         }
         InvalidateTree(hwnd);
@@ -29,7 +29,7 @@ void SetShown(HWND hwnd, bool shown) {
     } else {
         backend::ShowScreenWindow(w->screen, false);
         w->changed.clear();
-        if (U().active == hwnd)
+        if (WindowManager().active == hwnd)
             ActivateAnother(hwnd);
     }
 }
@@ -73,7 +73,7 @@ BOOL WINAPI EnableWindow(HWND hWnd, BOOL bEnable) {
         w->style &= ~WS_DISABLED;
     } else {
         w->style |= WS_DISABLED;
-        UserState& u = U();
+        UserState& u = WindowManager();
         if (u.focus == hWnd)
             SetFocus(nullptr);
         if (u.capture == hWnd)
@@ -116,7 +116,7 @@ BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow) {
     switch (nCmdShow) {
     case SW_MINIMIZE:
         Minimize(hWnd);
-        if (U().active == hWnd)
+        if (WindowManager().active == hWnd)
             ActivateAnother(hWnd);
         break;
     case SW_SHOWMINIMIZED:

@@ -5,13 +5,13 @@
 
 namespace win32::detail {
 
-UserState& U() {
+UserState& WindowManager() {
     static UserState* state = new UserState; // lives for the process: windows may be used in static teardown
     return *state;
 }
 
 Window* FindWnd(HWND hwnd) {
-    return U().windows.Find(HandleValue(hwnd));
+    return WindowManager().windows.Find(HandleValue(hwnd));
 }
 
 HWND RootOf(HWND hwnd) {
@@ -27,7 +27,7 @@ HWND RootOf(HWND hwnd) {
 
 std::vector<HWND>& SiblingsOf(const Window& w) {
     Window* p = w.IsChildWindow() ? FindWnd(w.parent) : nullptr;
-    return p ? p->children : U().topLevel;
+    return p ? p->children : WindowManager().topLevel;
 }
 
 bool InTree(HWND root, HWND hwnd) {
@@ -56,7 +56,7 @@ POINT ClientOriginOnScreen(const Window& w) {
 HWND TopLevelOfScreen(std::uint32_t screen) {
     if (!screen)
         return nullptr;
-    for (HWND h : U().topLevel)
+    for (HWND h : WindowManager().topLevel)
         if (Window* w = FindWnd(h); w && w->screen == screen)
             return h;
     return nullptr;
@@ -64,7 +64,7 @@ HWND TopLevelOfScreen(std::uint32_t screen) {
 
 LiveHandles CountLiveHandles() {
     LiveHandles counts;
-    counts.windows = U().windows.LiveCount();
+    counts.windows = WindowManager().windows.LiveCount();
     CountGdiHandles(counts);
     CountFontHandles(counts);
     CountIconHandles(counts);

@@ -70,7 +70,7 @@ struct UserState {
     std::uint64_t timerOrder = 0;
 };
 
-UserState& U();
+UserState& WindowManager();
 Window* FindWnd(HWND hwnd); // null for 0 and stale handles
 
 HWND RootOf(HWND hwnd);            // the top-level window a window belongs to
