@@ -62,9 +62,8 @@ using namespace win32::detail;
 HWND WINAPI SetFocus(HWND hWnd) {
     UserState& u = WindowManager();
     if (hWnd) {
-        Window* w = FindWnd(hWnd);
+        Window* w = FindWndOrSetError(hWnd);
         if (!w) {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
             return nullptr;
         }
         HWND root = RootOf(hWnd);

@@ -111,8 +111,7 @@ void Wait(const MessageFilter& f) {
 }
 
 bool CheckFilterWindow(HWND hwnd) {
-    if (hwnd && hwnd != kThreadMessagesOnly && !FindWnd(hwnd)) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    if (hwnd && hwnd != kThreadMessagesOnly && !FindWndOrSetError(hwnd)) {
         return false;
     }
     return true;
@@ -148,8 +147,7 @@ void DropMessagesOf(HWND hwnd) {
 using namespace win32::detail;
 
 BOOL WINAPI PostMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
-    if (hWnd && !FindWnd(hWnd)) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    if (hWnd && !FindWndOrSetError(hWnd)) {
         return FALSE;
     }
     ThreadQueue().posted.push_back(Make(hWnd, Msg, wParam, lParam));
@@ -198,9 +196,8 @@ BOOL WINAPI WaitMessage() {
 }
 
 LRESULT WINAPI SendMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
-    Window* w = FindWnd(hWnd);
+    Window* w = FindWndOrSetError(hWnd);
     if (!w) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return 0;
     }
     WNDPROC proc = w->proc; // the struct may be gone once the procedure returns

@@ -80,9 +80,8 @@ BOOL WINAPI InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase) {
             InvalidateRect(h, nullptr, bErase);
         return TRUE;
     }
-    Window* w = FindWnd(hWnd);
+    Window* w = FindWndOrSetError(hWnd);
     if (!w) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
     InvalidateArea(hWnd, lpRect ? *lpRect : RECT{0, 0, w->Width(), w->Height()}, bErase != FALSE);
@@ -143,8 +142,7 @@ HDC WINAPI GetDC(HWND hWnd) {
         ScreenDCs().insert(dc);
         return dc;
     }
-    if (!FindWnd(hWnd)) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    if (!FindWndOrSetError(hWnd)) {
         return nullptr;
     }
     return CreateWindowDC(hWnd);

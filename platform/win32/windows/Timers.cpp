@@ -62,9 +62,8 @@ using namespace win32::detail;
 // Window timers only: a timer without a window is not offered. Setting an existing id again restarts
 // it with the new period.
 UINT_PTR WINAPI SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerFunc) {
-    Window* w = FindWnd(hWnd);
+    Window* w = FindWndOrSetError(hWnd);
     if (!w) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return 0;
     }
     const Millis period = std::clamp(uElapse, kMinimumPeriod, kMaximumPeriod);
@@ -82,9 +81,8 @@ UINT_PTR WINAPI SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC l
 }
 
 BOOL WINAPI KillTimer(HWND hWnd, UINT_PTR uIDEvent) {
-    Window* w = FindWnd(hWnd);
+    Window* w = FindWndOrSetError(hWnd);
     if (!w) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
     const auto n = std::erase_if(w->timers, [uIDEvent](const Timer& t) { return t.id == uIDEvent; });

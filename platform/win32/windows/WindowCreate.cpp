@@ -40,8 +40,7 @@ HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWind
         SetLastError(kErrorTopLevelWithChildStyle);
         return nullptr;
     }
-    if (hWndParent && !messageOnly && !FindWnd(hWndParent)) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    if (hWndParent && !messageOnly && !FindWndOrSetError(hWndParent)) {
         return nullptr;
     }
 

@@ -72,9 +72,8 @@ void FinishDestroy(HWND hwnd) {
 using namespace win32::detail;
 
 BOOL WINAPI DestroyWindow(HWND hWnd) {
-    Window* w = FindWnd(hWnd);
+    Window* w = FindWndOrSetError(hWnd);
     if (!w) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
     if (w->destroying)

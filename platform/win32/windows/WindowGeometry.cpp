@@ -29,9 +29,8 @@ void NoteScreenMoved(HWND topLevel, int x, int y) {
 using namespace win32::detail;
 
 BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy, UINT uFlags) {
-    Window* w = FindWnd(hWnd);
+    Window* w = FindWndOrSetError(hWnd);
     if (!w) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
     const RECT old = w->rect;

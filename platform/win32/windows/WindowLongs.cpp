@@ -20,9 +20,8 @@ std::uint8_t* ExtraSlot(Window& w, int index) {
 } // namespace
 
 LONG_PTR WINAPI GetWindowLongPtrW(HWND hWnd, int nIndex) {
-    Window* w = FindWnd(hWnd);
+    Window* w = FindWndOrSetError(hWnd);
     if (!w) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return 0;
     }
     switch (nIndex) {
@@ -55,9 +54,8 @@ LONG_PTR WINAPI GetWindowLongPtrW(HWND hWnd, int nIndex) {
 
 // Returns the previous value. A style change here only stores the bits, as on Windows.
 LONG_PTR WINAPI SetWindowLongPtrW(HWND hWnd, int nIndex, LONG_PTR dwNewLong) {
-    Window* w = FindWnd(hWnd);
+    Window* w = FindWndOrSetError(hWnd);
     if (!w) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return 0;
     }
     LONG_PTR old = 0;

@@ -61,9 +61,8 @@ void Restore(HWND hwnd) {
 
 // Returns whether the window was disabled before.
 BOOL WINAPI EnableWindow(HWND hWnd, BOOL bEnable) {
-    Window* w = FindWnd(hWnd);
+    Window* w = FindWndOrSetError(hWnd);
     if (!w) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
     const BOOL wasDisabled = (w->style & WS_DISABLED) ? TRUE : FALSE;
@@ -91,9 +90,8 @@ BOOL WINAPI IsWindowEnabled(HWND hWnd) {
 
 // Returns whether the window was visible before.
 BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow) {
-    Window* w = FindWnd(hWnd);
+    Window* w = FindWndOrSetError(hWnd);
     if (!w) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
     const bool wasVisible = (w->style & WS_VISIBLE) != 0;
@@ -148,8 +146,7 @@ BOOL WINAPI IsIconic(HWND hWnd) {
 }
 
 BOOL WINAPI SetWindowTextW(HWND hWnd, LPCWSTR lpString) {
-    if (!FindWnd(hWnd)) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    if (!FindWndOrSetError(hWnd)) {
         return FALSE;
     }
     return SendMessageW(hWnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(lpString)) ? TRUE : FALSE;
@@ -159,8 +156,7 @@ int WINAPI GetWindowTextW(HWND hWnd, LPWSTR lpString, int nMaxCount) {
     if (!lpString || nMaxCount <= 0)
         return 0;
     lpString[0] = 0;
-    if (!FindWnd(hWnd)) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    if (!FindWndOrSetError(hWnd)) {
         return 0;
     }
     return static_cast<int>(
@@ -168,8 +164,7 @@ int WINAPI GetWindowTextW(HWND hWnd, LPWSTR lpString, int nMaxCount) {
 }
 
 int WINAPI GetWindowTextLengthW(HWND hWnd) {
-    if (!FindWnd(hWnd)) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    if (!FindWndOrSetError(hWnd)) {
         return 0;
     }
     return static_cast<int>(SendMessageW(hWnd, WM_GETTEXTLENGTH, 0, 0));

@@ -14,6 +14,13 @@ Window* FindWnd(HWND hwnd) {
     return WindowManager().windows.Find(HandleValue(hwnd));
 }
 
+Window* FindWndOrSetError(HWND hwnd) {
+    Window* w = FindWnd(hwnd);
+    if (!w)
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return w;
+}
+
 HWND RootOf(HWND hwnd) {
     Window* w = FindWnd(hwnd);
     while (w && w->IsChildWindow()) {

@@ -72,6 +72,8 @@ struct UserState {
 
 UserState& WindowManager();
 Window* FindWnd(HWND hwnd); // null for 0 and stale handles
+// FindWnd, and when it finds nothing SetLastError(ERROR_INVALID_WINDOW_HANDLE), as the calls on a window do.
+Window* FindWndOrSetError(HWND hwnd);
 
 HWND RootOf(HWND hwnd);            // the top-level window a window belongs to
 bool InTree(HWND root, HWND hwnd); // hwnd is root or one of its descendants

@@ -16,9 +16,8 @@ BOOL WINAPI IsChild(HWND hWndParent, HWND hWnd) {
 
 // A child's parent; for a popup window, its owner, as Windows answers.
 HWND WINAPI GetParent(HWND hWnd) {
-    Window* w = FindWnd(hWnd);
+    Window* w = FindWndOrSetError(hWnd);
     if (!w) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return nullptr;
     }
     if (w->IsChildWindow())
@@ -42,9 +41,8 @@ HWND WINAPI GetAncestor(HWND hwnd, UINT gaFlags) {
 }
 
 HWND WINAPI GetWindow(HWND hWnd, UINT uCmd) {
-    Window* w = FindWnd(hWnd);
+    Window* w = FindWndOrSetError(hWnd);
     if (!w) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return nullptr;
     }
     if (uCmd == GW_OWNER)
@@ -70,9 +68,8 @@ HWND WINAPI GetWindow(HWND hWnd, UINT uCmd) {
 }
 
 HWND WINAPI GetDlgItem(HWND hDlg, int nIDDlgItem) {
-    Window* w = FindWnd(hDlg);
+    Window* w = FindWndOrSetError(hDlg);
     if (!w) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return nullptr;
     }
     for (HWND c : w->children)
