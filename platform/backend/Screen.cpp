@@ -16,10 +16,11 @@
 namespace backend {
 namespace {
 
-int g_video = 0; // 0 not tried, 1 running, -1 failed
+enum class VideoState { NotTried, Running, Failed };
+VideoState g_video = VideoState::NotTried;
 
 SDL_Window* Find(ScreenId id) {
-    return id && g_video > 0 ? SDL_GetWindowFromID(id) : nullptr;
+    return id && g_video == VideoState::Running ? SDL_GetWindowFromID(id) : nullptr;
 }
 
 void SetHints() {
@@ -65,17 +66,17 @@ void ReportNoDisplay(const char* reason) {
 
 // True once SDL video works; tried once.
 bool StartVideo() {
-    if (g_video != 0)
-        return g_video > 0;
+    if (g_video != VideoState::NotTried)
+        return g_video == VideoState::Running;
     SetHints();
-    g_video = -1;
+    g_video = VideoState::Failed;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         ReportNoDisplay(SDL_GetError());
     } else if (FellBackToInvisibleDriver()) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         ReportNoDisplay(nullptr);
     } else {
-        g_video = 1;
+        g_video = VideoState::Running;
         SDL_StopTextInput(); // characters come from TranslateMessage, not from an input method
         const char* current = SDL_GetCurrentVideoDriver();
         const std::string driver = current ? current : "";
@@ -83,7 +84,7 @@ bool StartVideo() {
         if (driver == "x11")
             WatchX11Errors();
     }
-    return g_video > 0;
+    return g_video == VideoState::Running;
 }
 
 } // namespace

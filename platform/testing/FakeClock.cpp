@@ -6,14 +6,14 @@
 namespace win32::detail {
 
 void UseFakeClock(bool on) {
-    if (on && !g_fake)
-        g_fakeNow = RealNow();
-    g_fake = on;
+    if (on && !g_fakeClock.inUse)
+        g_fakeClock.now = RealNow();
+    g_fakeClock.inUse = on;
 }
 
 void AdvanceFakeClock(std::int64_t ms) {
     if (ms > 0)
-        g_fakeNow += ms;
+        g_fakeClock.now += ms;
 }
 
 } // namespace win32::detail

@@ -5,8 +5,12 @@
 
 namespace win32::detail {
 
-void SetVisualStylesForTesting(int mode) {
-    g_visualStylesForced = mode;
+void ForceVisualStylesForTesting(bool themed) {
+    g_forcedLook = themed ? ForcedLook::Themed : ForcedLook::Classic;
+}
+
+void UseManifestVisualStylesForTesting() {
+    g_forcedLook = ForcedLook::None;
 }
 
 } // namespace win32::detail

@@ -3,7 +3,9 @@
 
 namespace win32::detail {
 
-// 1 themed, 0 classic, -1 back to what the manifest says.
-void SetVisualStylesForTesting(int mode);
+// The themed look, or the classic one, whatever the manifest says.
+void ForceVisualStylesForTesting(bool themed);
+// Back to what the manifest says.
+void UseManifestVisualStylesForTesting();
 
 } // namespace win32::detail

@@ -114,7 +114,7 @@ TEST_F(ButtonFixture, ButtonMessages) {
 }
 
 TEST_F(ButtonFixture, PaintsIntoItsWindow) {
-    win32::detail::SetVisualStylesForTesting(0);
+    win32::detail::ForceVisualStylesForTesting(false);
     SendMessageW(button, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
     UpdateWindow(parent.hwnd);
     UpdateWindow(button);
@@ -123,7 +123,7 @@ TEST_F(ButtonFixture, PaintsIntoItsWindow) {
     EXPECT_EQ(Word(GetPixel(dc, 1, 1)), Sys(COLOR_BTNHIGHLIGHT));
     EXPECT_EQ(Word(GetPixel(dc, 10, 11)), Sys(COLOR_BTNFACE));
     ReleaseDC(button, dc);
-    win32::detail::SetVisualStylesForTesting(-1);
+    win32::detail::UseManifestVisualStylesForTesting();
 }
 
 // The two looks, drawn on a memory DC at the size of the program's OK button.

@@ -34,9 +34,9 @@ TEST(DialogTheme, ManifestDependencyOnCommonControls6) {
 
 TEST(DialogTheme, TheTestProgramsManifestAsksForThemes) {
     EXPECT_TRUE(win32::detail::VisualStylesEnabled());
-    win32::detail::SetVisualStylesForTesting(0);
+    win32::detail::ForceVisualStylesForTesting(false);
     EXPECT_FALSE(win32::detail::VisualStylesEnabled());
-    win32::detail::SetVisualStylesForTesting(-1);
+    win32::detail::UseManifestVisualStylesForTesting();
     EXPECT_TRUE(win32::detail::VisualStylesEnabled());
 }
 

@@ -44,9 +44,9 @@ INT_PTR CALLBACK PreviewProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM) {
 
 int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR lpCmdLine, int) {
     if (std::wcsstr(lpCmdLine, L"--classic"))
-        win32::detail::SetVisualStylesForTesting(0);
+        win32::detail::ForceVisualStylesForTesting(false);
     else if (std::wcsstr(lpCmdLine, L"--themed"))
-        win32::detail::SetVisualStylesForTesting(1);
+        win32::detail::ForceVisualStylesForTesting(true);
     g_messageAtStart = std::wcsstr(lpCmdLine, L"--message") != nullptr;
     const INT_PTR result =
         DialogBoxParamW(hInstance, MAKEINTRESOURCEW(kPreviewDialog), nullptr, PreviewProc, 0);

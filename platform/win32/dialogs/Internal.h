@@ -106,7 +106,8 @@ void RegisterStaticClass();
 bool VisualStylesEnabled();
 // True when the manifest text has a dependentAssembly on common controls 6.x.
 bool DeclaresCommonControls6(std::string_view manifest);
-// A look chosen by the test hooks (platform/testing): 1 themed, 0 classic, -1 what the manifest says.
-extern int g_visualStylesForced;
+// A look chosen by the test hooks (platform/testing), over what the manifest says.
+enum class ForcedLook { None, Classic, Themed };
+extern ForcedLook g_forcedLook;
 
 } // namespace win32::detail

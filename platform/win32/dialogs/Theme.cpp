@@ -8,7 +8,7 @@
 
 namespace win32::detail {
 
-int g_visualStylesForced = -1;
+ForcedLook g_forcedLook = ForcedLook::None;
 
 namespace {
 
@@ -66,7 +66,7 @@ bool DeclaresCommonControls6(std::string_view manifest) {
 
 bool VisualStylesEnabled() {
     static const bool fromManifest = ManifestAsksForThemes();
-    return g_visualStylesForced >= 0 ? g_visualStylesForced != 0 : fromManifest;
+    return g_forcedLook == ForcedLook::None ? fromManifest : g_forcedLook == ForcedLook::Themed;
 }
 
 } // namespace win32::detail

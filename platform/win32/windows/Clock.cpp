@@ -7,8 +7,7 @@
 
 namespace win32::detail {
 
-bool g_fake = false;
-Millis g_fakeNow = 0;
+FakeClock g_fakeClock;
 
 Millis RealNow() {
     using namespace std::chrono;
@@ -16,16 +15,16 @@ Millis RealNow() {
 }
 
 Millis Now() {
-    return g_fake ? g_fakeNow : RealNow();
+    return g_fakeClock.inUse ? g_fakeClock.now : RealNow();
 }
 
 bool FakeClockInUse() {
-    return g_fake;
+    return g_fakeClock.inUse;
 }
 
 void JumpFakeClockTo(Millis when) {
-    if (when > g_fakeNow)
-        g_fakeNow = when;
+    if (when > g_fakeClock.now)
+        g_fakeClock.now = when;
 }
 
 } // namespace win32::detail

@@ -41,9 +41,12 @@ Millis RealNow(); // std::chrono::steady_clock alone
 bool FakeClockInUse();
 void JumpFakeClockTo(Millis when); // never backwards
 
-// The fake clock's state, set by the test hooks.
-extern bool g_fake;
-extern Millis g_fakeNow;
+// The fake clock, set by the test hooks: while inUse, Now() is `now`.
+struct FakeClock {
+    bool inUse = false;
+    Millis now = 0;
+};
+extern FakeClock g_fakeClock;
 
 // Input: the backend's events become messages here.
 // Turns one event into its messages (queued as input) and effects (activation, minimise, repaint).
