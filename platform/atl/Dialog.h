@@ -15,13 +15,13 @@ template <class TBase = CWindow> class CDialogImplBaseT : public CWindowImplRoot
     static constexpr bool ReturnsAnswer(UINT msg) {
         switch (msg) {
         case WM_INITDIALOG:
-        case 0x002E: // WM_VKEYTOITEM
-        case 0x002F: // WM_CHARTOITEM
-        case 0x0037: // WM_QUERYDRAGICON
-        case 0x0039: // WM_COMPAREITEM
+        case WM_VKEYTOITEM:
+        case WM_CHARTOITEM:
+        case WM_QUERYDRAGICON:
+        case WM_COMPAREITEM:
             return true;
-        default: // the WM_CTLCOLOR* family, WM_CTLCOLORMSGBOX to WM_CTLCOLORSTATIC
-            return msg >= 0x0132 && msg <= 0x0138;
+        default: // the WM_CTLCOLOR* family
+            return msg >= WM_CTLCOLORMSGBOX && msg <= WM_CTLCOLORSTATIC;
         }
     }
 
