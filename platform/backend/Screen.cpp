@@ -1,7 +1,7 @@
 // SDL video: screen windows and displays.
 #include "backend/Screen.h"
-#include "backend/Frame.h"
-#include "backend/XErrors.h"
+#include "Frame.h"
+#include "XErrors.h"
 
 #include <SDL.h>
 

@@ -31,7 +31,7 @@ void QueueInputMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 void DropMessagesOf(HWND hwnd);
 
 // The monotonic clock behind timers, message times and GetTickCount. Tests may drive it by hand
-// (platform/testing/FakeClock.h): while the fake clock is in use, time moves only when a test advances
+// (platform/testing/): while the fake clock is in use, time moves only when a test advances
 // it or when the message loop would wait; then it jumps straight to the moment it would have waited
 // for (the next due timer), after taking any input already there.
 using Millis = std::int64_t;
