@@ -2,7 +2,7 @@
 #pragma once
 
 #include "atl/Dialog.h"
-#include "host/WaterEffectCtl.h"
+#include "WaterEffectCtl.h"
 #include "resource.h"
 
 class CDemoDlg : public CDialogImpl<CDemoDlg> {

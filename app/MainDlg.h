@@ -2,7 +2,7 @@
 #pragma once
 
 #include "atl/Dialog.h"
-#include "host/WaterEffectImplBase.h"
+#include "WaterEffectImplBase.h"
 #include "resource.h"
 
 class CMainDlg : public CDialogImpl<CMainDlg>, WaterEffectImplBase<CMainDlg> {

@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "atl/Image.h"
-#include "surface/Renderer.h"
+#include "Renderer.h"
 #include "tick_oracle.h"
-#include "water/RowKernels.h"
-#include "water/WaterEffect.h"
+#include "RowKernels.h"
+#include "WaterEffect.h"
 
 namespace {
 

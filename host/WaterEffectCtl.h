@@ -5,7 +5,7 @@
 #pragma once
 
 #include "atl/WindowImpl.h"
-#include "host/WaterEffectImplBase.h"
+#include "WaterEffectImplBase.h"
 
 class WaterEffectCtl
     : public CWindowImpl<WaterEffectCtl, CWindow,

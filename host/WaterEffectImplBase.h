@@ -16,8 +16,8 @@
 #include "atl/MessageMap.h"
 #include "atl/Module.h"
 #include "atl/Point.h"
-#include "surface/Renderer.h"
-#include "water/WaterEffect.h"
+#include "Renderer.h"
+#include "WaterEffect.h"
 #include "wtl/CrackedMap.h"
 
 template <class T> class WaterEffectImplBase : public CMessageMap {

@@ -1,4 +1,4 @@
-#include "surface/ImagePixelReader.h"
+#include "ImagePixelReader.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
-#include "surface/Renderer.h"
+#include "Renderer.h"
 
 #include <cstddef>
 
-#include "surface/ImagePixelReader.h"
+#include "ImagePixelReader.h"
 
 CRenderer::CRenderer()
     : m_hDib(nullptr), m_bmi{}, m_pDibBits(nullptr), m_pOutput(nullptr), m_nWidth(0), m_nHeight(0) {}

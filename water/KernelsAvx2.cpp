@@ -2,7 +2,7 @@
 // The displaced samples are loaded one by one: on the CPUs we measured, that is as fast as AVX2's gather
 // or faster.
 // Compiled for x86-64 only; used where the CPU reports AVX2.
-#include "water/RowBodies.h"
+#include "RowBodies.h"
 
 #ifdef WATER_HAVE_AVX2_BUILD
 

@@ -2,7 +2,7 @@
 // a vector; plain loops on other targets.
 #include <cstdint>
 
-#include "water/RowBodies.h"
+#include "RowBodies.h"
 
 #ifdef __x86_64__
 #include <emmintrin.h>

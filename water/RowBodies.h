@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "water/RowKernels.h"
+#include "RowKernels.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define WATER_HAVE_AVX2_BUILD 1

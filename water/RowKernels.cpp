@@ -1,5 +1,5 @@
 // The sweeps over a field's rows, and the choice of the build of the row kernels.
-#include "water/RowKernels.h"
+#include "RowKernels.h"
 
 #include <algorithm>
 #include <atomic>
@@ -10,7 +10,7 @@
 #include <xmmintrin.h>
 #endif
 
-#include "water/RowBodies.h"
+#include "RowBodies.h"
 
 namespace water {
 

@@ -1,12 +1,12 @@
-#include "water/WaterEffect.h"
+#include "WaterEffect.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <new>
 
-#include "surface/Renderer.h"
-#include "water/RowKernels.h"
+#include "Renderer.h"
+#include "RowKernels.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "dialog_script.h"
 #include "MainDlg.h"
 #include "atl/Image.h"
-#include "surface/ImagePixelReader.h"
+#include "ImagePixelReader.h"
 #include "support/scratch_dir.h"
 #include "support/window_class.h"
 #include "support/window_text.h"

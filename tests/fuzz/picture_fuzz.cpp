@@ -13,7 +13,7 @@
 
 #include "atl/Image.h"
 #include "backend/Picture.h"
-#include "surface/Renderer.h"
+#include "Renderer.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "host/WaterEffectCtl.h"
+#include "WaterEffectCtl.h"
 #include "host_test_support.h"
 
 using hosttest::PictureColor;

@@ -3,7 +3,7 @@
 
 #include <set>
 
-#include "host/WaterEffectCtl.h"
+#include "WaterEffectCtl.h"
 #include "host_test_support.h"
 
 using hosttest::RecordingWindow;

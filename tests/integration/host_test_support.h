@@ -13,8 +13,8 @@
 
 #include "atl/Image.h"
 #include "support/pond.h"
-#include "surface/Renderer.h"
-#include "water/WaterEffect.h"
+#include "Renderer.h"
+#include "WaterEffect.h"
 
 namespace hosttest {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "atl/Dialog.h"
-#include "host/WaterEffectCtl.h"
+#include "WaterEffectCtl.h"
 #include "testing/AllocationFailures.h"
 #include "dialog_test_support.h"
 #include "host_test_support.h"

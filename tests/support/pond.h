@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "atl/Image.h"
-#include "surface/Renderer.h"
-#include "water/WaterEffect.h"
+#include "Renderer.h"
+#include "WaterEffect.h"
 
 struct Pond {
     CImage image;

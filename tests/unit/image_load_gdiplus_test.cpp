@@ -12,7 +12,7 @@
 
 #include "atl/Image.h"
 #include "support/scratch_dir.h"
-#include "surface/ImagePixelReader.h"
+#include "ImagePixelReader.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "surface/ImagePixelReader.h"
+#include "ImagePixelReader.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "support/canvas.h"
-#include "surface/Renderer.h"
+#include "Renderer.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "tick_oracle.h"
-#include "water/RowKernels.h"
+#include "RowKernels.h"
 #include "support/pond.h"
 
 namespace {

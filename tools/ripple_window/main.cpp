@@ -14,7 +14,7 @@
 #include "TestPicture.h"
 #include "atl/Image.h"
 #include "atl/Window.h"
-#include "host/WaterEffectCtl.h"
+#include "WaterEffectCtl.h"
 #include <windows.h>
 
 namespace {
