@@ -38,10 +38,9 @@ start_app() {
   app_pid=$!
 }
 
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+# Called by the exit trap of scripts/private_xvfb.sh, after the program and before the X server.
+session_cleanup() {
   [ -n "$wine_private" ] && wineserver -k 2>/dev/null || true # this prefix's processes only
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
 }
 
 # X windows made by wine do not carry the launcher's process id, but their class names the program (wine's
