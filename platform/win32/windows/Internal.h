@@ -10,7 +10,6 @@
 
 namespace backend {
 struct Event;
-enum class Key : std::uint16_t;
 }
 
 namespace win32::detail {
@@ -52,9 +51,6 @@ extern FakeClock g_fakeClock;
 // Turns one event into its messages (queued as input) and effects (activation, minimise, repaint).
 void TranslateInputEvent(const backend::Event& event);
 POINT CursorPos(); // screen coordinates of the pointer as last seen
-// The virtual-key code of a backend key (0 for none), and back (Key::None for a code it has no key for).
-int VirtualKeyOf(backend::Key key);
-backend::Key KeyOfVirtualKey(int vk);
 
 // Painting: which window gets WM_PAINT, and pushing changes to the screen.
 // The first window the filter takes that has something to paint: top-level windows in z-order,
