@@ -1,11 +1,35 @@
-// System metrics, colours, monitors and the work area on the dummy driver's one 1024 x 768 display.
-#include "window_test_support.h"
+// System metrics, colours, monitors and the work area on the test display, one screen of 1024 x 768
+// (SDL's dummy driver; the Xvfb that Wine's tests run on).
+#include <gtest/gtest.h>
 
-using namespace wmtest;
+#include <vector>
+
+#include "support/window_class.h"
+#include <windows.h>
 
 namespace {
 
-using Metrics = WindowTest;
+class Metrics : public ::testing::Test {
+protected:
+    void TearDown() override {
+        for (HWND h : m_windows)
+            DestroyWindow(h);
+    }
+    HWND Keep(HWND h) {
+        EXPECT_NE(h, nullptr);
+        m_windows.push_back(h);
+        return h;
+    }
+    static HWND TopLevel(int x, int y, int w, int h) {
+        [[maybe_unused]] static const bool registered =
+            testing_support::RegisterTestClass(L"MetricsProbe", DefWindowProcW);
+        return CreateWindowExW(0, L"MetricsProbe", L"top", WS_POPUP | WS_CAPTION, x, y, w, h, nullptr,
+                               nullptr, nullptr, nullptr);
+    }
+
+private:
+    std::vector<HWND> m_windows;
+};
 
 TEST_F(Metrics, ScreenAndIconSizes) {
     struct Case {
