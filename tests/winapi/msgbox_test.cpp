@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "dialog_harness.h"
+#include "support/dialog_harness.h"
 #include "support/window_text.h"
 
 using namespace testing_support;
