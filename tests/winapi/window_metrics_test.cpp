@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "support/window_class.h"
+#include "support/wine.h"
 #include <windows.h>
 
 namespace {
@@ -40,7 +41,11 @@ TEST_F(Metrics, ScreenAndIconSizes) {
                           {SM_CYICON, 32},     {SM_CXSMICON, 16},  {SM_CYSMICON, 16}};
     for (const Case& c : cases)
         EXPECT_EQ(GetSystemMetrics(c.index), c.value) << c.index;
-    EXPECT_EQ(GetSysColor(COLOR_BTNFACE), RGB(240, 240, 240));
+    // The face colour is the system theme's: Windows' default theme has 240, 240, 240, as our layer
+    // does; Wine's has its own.
+    if (!testing_support::RunningOnWine()) {
+        EXPECT_EQ(GetSysColor(COLOR_BTNFACE), RGB(240, 240, 240));
+    }
     EXPECT_EQ(GetSysColorBrush(COLOR_BTNFACE), GetSysColorBrush(COLOR_BTNFACE)) << "one brush per colour";
 }
 
