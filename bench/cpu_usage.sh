@@ -10,14 +10,8 @@ build=$(cd "${1:-build}" && pwd)
 seconds=${2:-20}
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../scripts/private_xvfb.sh"
-work=$(mktemp -d)
-xvfb_pid="" app_pid=""
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+app_pid=""
+private_session app_pid
 
 cc -O2 -shared -fPIC -o "$work/present_log.so" "$here/present_log.c" -ldl
 

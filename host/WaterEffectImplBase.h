@@ -42,7 +42,7 @@ public:
         try {
             m_renderer.Build(image, hDC);
             m_water.AttachSurface(&m_renderer);
-            built = m_renderer.m_hDib || image.GetWidth() <= 0 || image.GetHeight() <= 0;
+            built = m_renderer.IsComplete();
         } catch (const std::bad_alloc&) {
             built = false;
         }
@@ -106,8 +106,7 @@ public:
 private:
     // Frees whatever part of the surface and the field was built: a surface of no size has neither.
     void DropSurface() {
-        m_renderer.m_nWidth = m_renderer.m_nHeight = 0;
-        m_renderer.AllocateSurface(nullptr);
+        m_renderer.Empty();
         m_water.AttachSurface(&m_renderer);
     }
 

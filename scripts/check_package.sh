@@ -13,14 +13,8 @@ bash scripts/deps.sh desktop-file-utils appstream lintian dpkg-dev
 cmake --preset default >/dev/null
 cmake --build --preset default -j "$(nproc)"
 
-work=$(mktemp -d)
-xvfb_pid="" app_pid=""
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+app_pid=""
+private_session app_pid
 fail() { echo "FAIL: $*" >&2; exit 1; }
 app_id=org.ondavel.ondavel
 

@@ -17,17 +17,10 @@ cmake --preset default >/dev/null
 cmake --build --preset default -j "$(nproc)" >/dev/null
 program="$source_dir/build/bin/ondavel"
 
-work=$(mktemp -d)
+weston_pid="" app_pid=""
+private_session app_pid weston_pid
 shots=${WAYLAND_SHOTS:-$work} # where the screenshots stay (WAYLAND_SHOTS=DIR keeps them)
 mkdir -p "$shots"
-xvfb_pid="" weston_pid="" app_pid=""
-cleanup() {
-  for pid in "$app_pid" "$weston_pid" "$xvfb_pid"; do
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-  done
-  rm -rf "$work"
-}
-trap cleanup EXIT
 fail() {
   echo "FAIL: $*" >&2
   import -window root "$shots/failure.png" || true

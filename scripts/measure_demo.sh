@@ -10,14 +10,8 @@ shift
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/private_xvfb.sh"
 program="$root/build/bin/ondavel"
-work=$(mktemp -d)
-xvfb_pid="" app_pid=""
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+app_pid=""
+private_session app_pid
 
 visible() { xdotool search --all --onlyvisible --pid "$app_pid" --name "$1" 2>/dev/null | tail -n1 || true; }
 wait_for() {

@@ -18,16 +18,9 @@ root=$PWD
 write_picture=1
 [ "${1:-}" = "--no-picture" ] && write_picture=0
 
-work=$(mktemp -d)
-xvfb_pid=""
 app_pid=""
-finish() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  [ -n "${WINEPREFIX:-}" ] && wineserver -k 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  [ -n "${KEEP_WORK:-}" ] || rm -rf "$work"
-}
-trap finish EXIT
+session_cleanup() { [ -z "${WINEPREFIX:-}" ] || wineserver -k 2>/dev/null || true; } # this prefix's processes only
+private_session app_pid
 
 start_private_xvfb "$work" 1024x768x24
 unset WAYLAND_DISPLAY SDL_VIDEODRIVER

@@ -5,9 +5,9 @@
 # Makes a private prefix in the build tree once (X11 driver unmanaged, so that wine draws the window
 # frames and moves the keyboard focus itself, as Windows does, with no window manager; fonts-wine's
 # fonts in its Fonts folder), silences
-# wine's own messages, and, when no ONDAVEL_WINE_DISPLAY is given, starts an Xvfb of its own on a free
-# display (1024 x 768, the size of the Linux tests' dummy display) that ends with the shell that
-# sourced this file.
+# wine's own messages, and, when no ONDAVEL_WINE_DISPLAY is given, starts an Xvfb of its own
+# (scripts/private_xvfb.sh; 1024 x 768, the size of the Linux tests' dummy display) that ends, with the
+# wine server, when the shell that sourced this file exits.
 ONDAVEL_WINE_BUILD=${ONDAVEL_WINE_BUILD:-"$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/build-windows"}
 export WINEPREFIX="$ONDAVEL_WINE_BUILD/wineprefix${ONDAVEL_WINE_MANAGED:+-managed}"
 export WINEDEBUG=-all
@@ -29,26 +29,12 @@ fi
 if [ -n "${ONDAVEL_WINE_DISPLAY:-}" ]; then
   export DISPLAY="$ONDAVEL_WINE_DISPLAY"
 else
-  ondavel_wine_display=99
-  while [ -e "/tmp/.X11-unix/X$ondavel_wine_display" ] || [ -e "/tmp/.X$ondavel_wine_display-lock" ]; do
-    ondavel_wine_display=$((ondavel_wine_display + 1))
-  done
-  # -noreset: a server that resets when its last client leaves refuses clients that come meanwhile.
-  Xvfb ":$ondavel_wine_display" -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-  ondavel_wine_xvfb=$!
-  export DISPLAY=":$ondavel_wine_display"
-  for _ in $(seq 100); do
-    [ -e "/tmp/.X11-unix/X$ondavel_wine_display" ] && break
-    sleep 0.05
-  done
+  source "$(dirname "${BASH_SOURCE[0]}")/private_xvfb.sh"
+  session_cleanup() { wineserver -k 2>/dev/null || true; }
+  private_session
+  start_private_xvfb "$work" 1024x768x24
   # One wine server for the whole run, started before the tests: programs that start together
   # while it is still coming up can hang.
   wineserver -p
   wine wineboot >/dev/null 2>&1
-  ondavel_wine_stop() {
-    wineserver -k 2>/dev/null || true
-    kill "$ondavel_wine_xvfb" 2>/dev/null || true
-    wait "$ondavel_wine_xvfb" 2>/dev/null || true
-  }
-  trap ondavel_wine_stop EXIT
 fi

@@ -51,6 +51,15 @@ void CRenderer::AllocateSurface(HDC dc) {
         m_pOutput = new std::uint32_t[n];
 }
 
+bool CRenderer::IsComplete() const {
+    return m_hDib || m_nWidth <= 0 || m_nHeight <= 0;
+}
+
+void CRenderer::Empty() {
+    m_nWidth = m_nHeight = 0;
+    AllocateSurface(nullptr);
+}
+
 void CRenderer::CopyImage(const CImage& image) {
     // Either array may be missing when its allocation failed; nothing is written through a null one.
     if (!m_pDibBits && !m_pOutput)

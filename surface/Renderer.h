@@ -24,6 +24,12 @@ public:
     // otherwise SetDIBitsToDevice's result (scan lines drawn).
     int Present(POINT origin, HDC dc);
 
+    // Whether the surface holds all that its size needs: a DIB section, unless the size is empty.
+    // False after a Build whose DIB section could not be created.
+    bool IsComplete() const;
+    // Back to a surface of no size, freeing whatever part of it was built (after a Build that failed).
+    void Empty();
+
     HBITMAP m_hDib;
     BITMAPINFO m_bmi;
     std::uint32_t* m_pDibBits; // owned by m_hDib

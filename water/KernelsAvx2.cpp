@@ -29,7 +29,7 @@ WIDE inline __m256i ColumnSums(const std::uint32_t* up, const std::uint32_t* mid
 // The eight neighbours' sum is the sum of the three columns around each cell less the cell's own in
 // the other map (mid). Each vector of column sums is loaded once and shifted by a column either way
 // for its neighbours; the plain loop's eight unaligned loads to a vector, most of them split across two
-// cache lines, measured 1.6 times slower. The first vector's left columns and the last one's right
+// cache lines, are slower. The first vector's left columns and the last one's right
 // columns are loaded a column off instead, since the whole vectors beyond them may reach past the map.
 WIDE void WaveRowAvx2(std::uint32_t* t, const std::uint32_t* up, const std::uint32_t* mid,
                       const std::uint32_t* down, int count, int shift) {
@@ -114,7 +114,7 @@ WIDE void RefractRowAvx2(const std::uint32_t* h, const std::uint32_t* src, std::
         // loaded whole, and every sample lies inside once the first pixel is past index w + 1. Level
         // water goes this way too, not by a shortcut of its own: the shortcut (the source's pixels as
         // they are) would spare three loads but add a branch that the edges of the ripples make hard to
-        // predict, and measures 5 to 10 % slower over stormy water and no faster elsewhere. The SSE2
+        // predict, which costs more over stormy water than the loads save anywhere. The SSE2
         // build, whose blends take three instructions each, keeps it.
         const __m256i faint = _mm256_and_si256(_mm256_cmpeq_epi32(columns, _mm256_srai_epi32(columns, 31)),
                                                _mm256_cmpeq_epi32(rows, _mm256_srai_epi32(rows, 31)));

@@ -111,8 +111,8 @@ void RowKernels::Tick(std::uint32_t* h0, std::uint32_t* h1, const std::uint32_t*
     // which the refraction of rows y - 2 and y - 1 read. Within a row each pass takes the runs of
     // stretches it works on, a run to a call, and passes over the rest without looking at them. The
     // rings that drops send out cross a row in a few cells each: stretches of 32 columns leave the
-    // kernels fewer cells at rest to work through than stretches of 64 (the benchmark's tick under rain
-    // 6 to 12 % faster), and runs keep the calls few where the water moves everywhere.
+    // kernels fewer cells at rest to work through than stretches of 64, and runs keep the calls few
+    // where the water moves everywhere.
     for (std::uint32_t y = 1; y < rows; ++y) {
         if (surveyed == y + 1) {
             const std::uint32_t ahead = stirred ? kSurveyBurst : 1;

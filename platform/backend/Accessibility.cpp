@@ -67,7 +67,7 @@ struct Listener {
 };
 
 struct Tree {
-    int status = 0; // 0: the bus not looked for yet, 1: published, -1: no bus
+    enum class Bus { NotLookedFor, Published, Absent } bus = Bus::NotLookedFor;
     Node application;
     std::vector<Node*> windows;
     std::unordered_map<AccessibleId, std::unique_ptr<Node>> nodes;
@@ -76,7 +76,7 @@ struct Tree {
     guint nextListener = 1;
 };
 
-Tree& T() {
+Tree& AccessibleTree() {
     static Tree* tree = new Tree; // the bridge may call into it until the process ends
     return *tree;
 }
@@ -97,7 +97,7 @@ Node* NodeOf(AtkObject* object) {
 const std::vector<Node*>* ChildrenOf(Node* node) {
     if (!node)
         return nullptr;
-    return node == &T().application ? &T().windows : &node->children;
+    return node == &AccessibleTree().application ? &AccessibleTree().windows : &node->children;
 }
 
 gint NChildren(AtkObject* object) {
@@ -114,9 +114,9 @@ AtkObject* RefChild(AtkObject* object, gint index) {
 
 gint IndexInParent(AtkObject* object) {
     Node* node = NodeOf(object);
-    if (!node || node == &T().application)
+    if (!node || node == &AccessibleTree().application)
         return -1;
-    const std::vector<Node*>& siblings = node->parent ? node->parent->children : T().windows;
+    const std::vector<Node*>& siblings = node->parent ? node->parent->children : AccessibleTree().windows;
     for (std::size_t i = 0; i < siblings.size(); ++i)
         if (siblings[i] == node)
             return static_cast<gint>(i);
@@ -156,7 +156,7 @@ AtkStateSet* RefStateSet(AtkObject* object) {
         atk_state_set_add_state(set, ATK_STATE_DEFUNCT);
         return set;
     }
-    if (node == &T().application)
+    if (node == &AccessibleTree().application)
         return set;
     const unsigned bits = StateBits(*node);
     for (unsigned i = 0; i < kStateCount; ++i)
@@ -175,7 +175,7 @@ void AccessibleClassInit(gpointer klass, gpointer) {
 
 gboolean DoAction(AtkAction* action, gint index) {
     Node* node = NodeOf(ATK_OBJECT(action));
-    auto press = T().callbacks.press;
+    auto press = AccessibleTree().callbacks.press;
     return node && index == 0 && press && press(node->id) ? TRUE : FALSE;
 }
 
@@ -202,7 +202,7 @@ void ActionInterfaceInit(gpointer iface, gpointer) {
 
 // The program's rectangle, drawn on the screen enlarged by the display's scale.
 bool ScreenBounds(const Node* node, Rect& rect) {
-    auto bounds = T().callbacks.bounds;
+    auto bounds = AccessibleTree().callbacks.bounds;
     if (!node || !bounds || !bounds(node->id, rect))
         return false;
     const int scale = DisplayScale();
@@ -308,7 +308,7 @@ guint AddGlobalListener(GSignalEmissionHook listener, const gchar* eventType) {
         const GType type = g_type_from_name(parts[1]);
         const guint signal = type ? g_signal_lookup(parts[2], type) : 0;
         if (signal) {
-            Tree& t = T();
+            Tree& t = AccessibleTree();
             id = t.nextListener++;
             t.listeners[id] =
                 Listener{signal, g_signal_add_emission_hook(signal, 0, listener, nullptr, nullptr)};
@@ -319,15 +319,15 @@ guint AddGlobalListener(GSignalEmissionHook listener, const gchar* eventType) {
 }
 
 void RemoveGlobalListener(guint id) {
-    auto it = T().listeners.find(id);
-    if (it == T().listeners.end())
+    auto it = AccessibleTree().listeners.find(id);
+    if (it == AccessibleTree().listeners.end())
         return;
     g_signal_remove_emission_hook(it->second.signal, it->second.hook);
-    T().listeners.erase(it);
+    AccessibleTree().listeners.erase(it);
 }
 
 AtkObject* Root() {
-    return T().application.object;
+    return AccessibleTree().application.object;
 }
 
 const gchar* ToolkitName() {
@@ -353,31 +353,31 @@ void MakeRoot() {
     g_type_class_unref(g_type_class_ref(WindowType()));
     g_type_class_unref(g_type_class_ref(ButtonType()));
     g_type_class_unref(g_type_class_ref(LabelType()));
-    AtkObject* root = MakeObject(T().application, AccessibleType(), ATK_ROLE_APPLICATION);
+    AtkObject* root = MakeObject(AccessibleTree().application, AccessibleType(), ATK_ROLE_APPLICATION);
     atk_object_set_name(root, program_invocation_short_name);
 }
 
 // Looks for the bus once; publishes the tree when it is there.
 bool Published(ScreenId screen) {
-    Tree& t = T();
-    if (t.status != 0)
-        return t.status > 0;
-    t.status = -1;
+    Tree& t = AccessibleTree();
+    if (t.bus != Tree::Bus::NotLookedFor)
+        return t.bus == Tree::Bus::Published;
+    t.bus = Tree::Bus::Absent;
     if (!AccessibilityBusRunning(screen))
         return false;
     MakeRoot();
     if (atk_bridge_adaptor_init(nullptr, nullptr) != 0)
         return false;
     StartServingBus();
-    t.status = 1;
+    t.bus = Tree::Bus::Published;
     return true;
 }
 
 Node* Find(AccessibleId id) {
-    if (T().status <= 0)
+    if (AccessibleTree().bus != Tree::Bus::Published)
         return nullptr;
-    auto it = T().nodes.find(id);
-    return it == T().nodes.end() ? nullptr : it->second.get();
+    auto it = AccessibleTree().nodes.find(id);
+    return it == AccessibleTree().nodes.end() ? nullptr : it->second.get();
 }
 
 // Deprecated in ATK, but its focus tracker is where the bridge sends AT-SPI's focus event from.
@@ -421,7 +421,7 @@ void Forget(Node& node) {
     atk_object_notify_state_change(node.object, ATK_STATE_DEFUNCT, TRUE);
     reinterpret_cast<Accessible*>(node.object)->node = nullptr;
     g_object_unref(node.object);
-    T().nodes.erase(id);
+    AccessibleTree().nodes.erase(id);
 }
 
 } // namespace
@@ -442,12 +442,12 @@ void AddAccessible(AccessibleId id, AccessibleId parent, AccessibleRole role, co
                                                             : LabelType();
     AtkObject* object = MakeObject(*node, type, AtkRoleOf(role));
     atk_object_set_name(object, ToUtf8(name).c_str());
-    AtkObject* container = owner ? owner->object : T().application.object;
+    AtkObject* container = owner ? owner->object : AccessibleTree().application.object;
     atk_object_set_parent(object, container);
-    std::vector<Node*>& siblings = owner ? owner->children : T().windows;
+    std::vector<Node*>& siblings = owner ? owner->children : AccessibleTree().windows;
     siblings.push_back(node.get());
     node->reported = StateBits(*node);
-    T().nodes[id] = std::move(node);
+    AccessibleTree().nodes[id] = std::move(node);
     g_signal_emit_by_name(container, "children-changed::add", static_cast<guint>(siblings.size() - 1),
                           object);
 }
@@ -479,8 +479,8 @@ void RemoveAccessible(AccessibleId id) {
     Node* node = Find(id);
     if (!node)
         return;
-    std::vector<Node*>& siblings = node->parent ? node->parent->children : T().windows;
-    AtkObject* container = node->parent ? node->parent->object : T().application.object;
+    std::vector<Node*>& siblings = node->parent ? node->parent->children : AccessibleTree().windows;
+    AtkObject* container = node->parent ? node->parent->object : AccessibleTree().application.object;
     for (std::size_t i = 0; i < siblings.size(); ++i) {
         if (siblings[i] != node)
             continue;
@@ -494,16 +494,16 @@ void RemoveAccessible(AccessibleId id) {
 }
 
 void KeepAccessibleTreeWithoutBus() {
-    Tree& t = T();
-    if (t.status > 0)
+    Tree& t = AccessibleTree();
+    if (t.bus == Tree::Bus::Published)
         return;
     if (!t.application.object)
         MakeRoot();
-    t.status = 1;
+    t.bus = Tree::Bus::Published;
 }
 
 void SetAccessibleCallbacks(const AccessibleCallbacks& callbacks) {
-    T().callbacks = callbacks;
+    AccessibleTree().callbacks = callbacks;
 }
 
 } // namespace backend

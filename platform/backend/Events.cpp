@@ -11,62 +11,54 @@
 namespace backend {
 namespace {
 
-struct KeyPair {
+// The one table of keys, SDL's to Windows' virtual-key codes (written as numbers: the backend sees none
+// of the Windows API). A row covers `count` keys whose codes follow each other on both sides (letters,
+// digits, function keys). Where several SDL keys give one code, the first row's key is injected.
+struct KeyCodes {
     SDL_Keycode sdl;
-    Key key;
-};
-const KeyPair kKeys[] = {
-    {SDLK_BACKSPACE, Key::Backspace},
-    {SDLK_TAB, Key::Tab},
-    {SDLK_RETURN, Key::Return},
-    {SDLK_KP_ENTER, Key::Return},
-    {SDLK_LSHIFT, Key::Shift},
-    {SDLK_RSHIFT, Key::Shift},
-    {SDLK_LCTRL, Key::Control},
-    {SDLK_RCTRL, Key::Control},
-    {SDLK_LALT, Key::Alt},
-    {SDLK_RALT, Key::Alt},
-    {SDLK_PAUSE, Key::Pause},
-    {SDLK_ESCAPE, Key::Escape},
-    {SDLK_SPACE, Key::Space},
-    {SDLK_PAGEUP, Key::PageUp},
-    {SDLK_PAGEDOWN, Key::PageDown},
-    {SDLK_END, Key::End},
-    {SDLK_HOME, Key::Home},
-    {SDLK_LEFT, Key::Left},
-    {SDLK_UP, Key::Up},
-    {SDLK_RIGHT, Key::Right},
-    {SDLK_DOWN, Key::Down},
-    {SDLK_INSERT, Key::Insert},
-    {SDLK_DELETE, Key::Delete},
-};
-
-// A key of a run (letters, digits, function keys), or Key::None.
-struct KeyRun {
-    SDL_Keycode first;
-    Key key;
+    int virtualKey;
     int count;
 };
-const KeyRun kRuns[] = {{SDLK_a, Key::A, 26}, {SDLK_0, Key::Digit0, 10}, {SDLK_F1, Key::F1, 12}};
+const KeyCodes kKeyCodes[] = {
+    {SDLK_BACKSPACE, 0x08, 1}, // VK_BACK
+    {SDLK_TAB, 0x09, 1},       // VK_TAB
+    {SDLK_RETURN, 0x0D, 1},    // VK_RETURN
+    {SDLK_KP_ENTER, 0x0D, 1},  // VK_RETURN
+    {SDLK_LSHIFT, 0x10, 1},    // VK_SHIFT
+    {SDLK_RSHIFT, 0x10, 1},    // VK_SHIFT
+    {SDLK_LCTRL, 0x11, 1},     // VK_CONTROL
+    {SDLK_RCTRL, 0x11, 1},     // VK_CONTROL
+    {SDLK_LALT, 0x12, 1},      // VK_MENU
+    {SDLK_RALT, 0x12, 1},      // VK_MENU
+    {SDLK_PAUSE, 0x13, 1},     // VK_PAUSE
+    {SDLK_ESCAPE, 0x1B, 1},    // VK_ESCAPE
+    {SDLK_SPACE, 0x20, 1},     // VK_SPACE
+    {SDLK_PAGEUP, 0x21, 1},    // VK_PRIOR
+    {SDLK_PAGEDOWN, 0x22, 1},  // VK_NEXT
+    {SDLK_END, 0x23, 1},       // VK_END
+    {SDLK_HOME, 0x24, 1},      // VK_HOME
+    {SDLK_LEFT, 0x25, 1},      // VK_LEFT
+    {SDLK_UP, 0x26, 1},        // VK_UP
+    {SDLK_RIGHT, 0x27, 1},     // VK_RIGHT
+    {SDLK_DOWN, 0x28, 1},      // VK_DOWN
+    {SDLK_INSERT, 0x2D, 1},    // VK_INSERT
+    {SDLK_DELETE, 0x2E, 1},    // VK_DELETE
+    {SDLK_0, '0', 10},         // digits: their ASCII codes
+    {SDLK_a, 'A', 26},         // letters: their ASCII capitals
+    {SDLK_F1, 0x70, 12},       // VK_F1 to VK_F12
+};
 
-Key ToKey(SDL_Keycode k) {
-    for (const KeyRun& r : kRuns)
-        if (k >= r.first && k < r.first + r.count)
-            return static_cast<Key>(static_cast<int>(r.key) + (k - r.first));
-    for (const KeyPair& p : kKeys)
-        if (p.sdl == k)
-            return p.key;
-    return Key::None;
+int VirtualKeyOf(SDL_Keycode k) {
+    for (const KeyCodes& r : kKeyCodes)
+        if (k >= r.sdl && k < r.sdl + r.count)
+            return r.virtualKey + (k - r.sdl);
+    return 0;
 }
 
-SDL_Keycode FromKey(Key key) {
-    const int n = static_cast<int>(key);
-    for (const KeyRun& r : kRuns)
-        if (n >= static_cast<int>(r.key) && n < static_cast<int>(r.key) + r.count)
-            return r.first + (n - static_cast<int>(r.key));
-    for (const KeyPair& p : kKeys)
-        if (p.key == key)
-            return p.sdl;
+SDL_Keycode SdlKeyOf(int virtualKey) {
+    for (const KeyCodes& r : kKeyCodes)
+        if (virtualKey >= r.virtualKey && virtualKey < r.virtualKey + r.count)
+            return r.sdl + (virtualKey - r.virtualKey);
     return SDLK_UNKNOWN;
 }
 
@@ -111,10 +103,10 @@ bool Convert(const SDL_Event& e, Event& out) {
     case SDL_KEYUP:
         out.kind = e.type == SDL_KEYDOWN ? EventKind::KeyDown : EventKind::KeyUp;
         out.window = e.key.windowID;
-        out.key = ToKey(e.key.keysym.sym);
+        out.virtualKey = VirtualKeyOf(e.key.keysym.sym);
         out.repeat = e.key.repeat != 0;
         out.alt = (e.key.keysym.mod & KMOD_ALT) != 0;
-        return out.key != Key::None;
+        return out.virtualKey != 0;
     case SDL_WINDOWEVENT:
         out.window = e.window.windowID;
         switch (e.window.event) {
@@ -214,12 +206,12 @@ void InjectMouseButton(ScreenId id, unsigned button, bool down, int x, int y) {
     Push(e);
 }
 
-void InjectKey(ScreenId id, Key key, bool down) {
+void InjectKey(ScreenId id, int virtualKey, bool down) {
     SDL_Event e{};
     e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
     e.key.windowID = id;
     e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = FromKey(key);
+    e.key.keysym.sym = SdlKeyOf(virtualKey);
     Push(e);
 }
 

@@ -1,4 +1,4 @@
-#include "backend/Frame.h"
+#include "Frame.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <new>
 
-#include "backend/PictureDecoders.h"
+#include "PictureDecoders.h"
 
 namespace backend {
 

@@ -9,7 +9,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include "backend/PictureDecoders.h"
+#include "PictureDecoders.h"
 
 namespace backend::detail {
 namespace {

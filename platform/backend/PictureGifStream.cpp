@@ -10,7 +10,7 @@
 // Nothing here produces pixels.
 #include <cstdio>
 
-#include "backend/PictureDecoders.h"
+#include "PictureDecoders.h"
 
 namespace backend::detail {
 namespace {

@@ -14,7 +14,7 @@
 
 #include <sys/types.h>
 
-#include "backend/PictureDecoders.h"
+#include "PictureDecoders.h"
 
 namespace backend::detail {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <jpeglib.h>
 
-#include "backend/PictureDecoders.h"
+#include "PictureDecoders.h"
 
 namespace backend::detail {
 namespace {

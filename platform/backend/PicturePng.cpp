@@ -7,7 +7,7 @@
 
 #include <png.h>
 
-#include "backend/PictureDecoders.h"
+#include "PictureDecoders.h"
 
 namespace backend::detail {
 namespace {

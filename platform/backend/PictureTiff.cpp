@@ -12,7 +12,7 @@
 #include <sys/types.h>
 #include <tiffio.h>
 
-#include "backend/PictureDecoders.h"
+#include "PictureDecoders.h"
 
 namespace backend::detail {
 namespace {

@@ -1,5 +1,5 @@
 // Framebuffers at the program's size for screen windows shown enlarged, and their scaled presentation.
-#include "backend/ScaledScreens.h"
+#include "ScaledScreens.h"
 
 #include <SDL.h>
 

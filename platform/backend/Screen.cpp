@@ -1,10 +1,10 @@
 // SDL video: screen windows and displays.
 #include "backend/Screen.h"
 #include "backend/DisplayScale.h"
-#include "backend/Frame.h"
-#include "backend/ScaledScreens.h"
+#include "ScaledScreens.h"
 #include "backend/WindowManagerHints.h"
-#include "backend/XErrors.h"
+#include "Frame.h"
+#include "XErrors.h"
 
 #include <SDL.h>
 

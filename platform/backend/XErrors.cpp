@@ -1,4 +1,4 @@
-#include "backend/XErrors.h"
+#include "XErrors.h"
 
 #include <X11/Xlib.h>
 

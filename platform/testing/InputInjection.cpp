@@ -66,7 +66,7 @@ bool InjectKey(HWND topLevel, int vk, bool down) {
     const backend::ScreenId id = ScreenOf(topLevel);
     if (!id)
         return false;
-    backend::InjectKey(id, KeyOfVirtualKey(vk), down);
+    backend::InjectKey(id, vk, down);
     return true;
 }
 

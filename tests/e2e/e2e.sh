@@ -9,41 +9,24 @@ case_name=${1:?case}
 work="$E2E_WORK/$case_name"
 rm -rf "$work" && mkdir -p "$work"
 bin_dir=$(dirname "$ONDAVEL")
+source "$ONDAVEL_SOURCE_DIR/scripts/private_xvfb.sh"
 app_pid=""
-xvfb_pid=""
 wm_pid=""
+private_session --keep-work app_pid wm_pid # the case's folder stays for CTest to show
 
 fail() { echo "FAIL ($case_name): $*" >&2; shot "$work/failure.png" || true; exit 1; }
 note() { echo "-- $*"; }
 
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-}
-trap cleanup EXIT
-
-# A private X server; -displayfd picks a free display number without races between parallel cases, and
-# -noreset keeps it from resetting (and refusing the next program) whenever its last client leaves.
-start_private_x() {
-  : >"$work/displayfd"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/displayfd" 2>"$work/xvfb.log" &
-  xvfb_pid=$!
-  for _ in $(seq 100); do
-    [ -s "$work/displayfd" ] && break
-    sleep 0.05
-  done
-  [ -s "$work/displayfd" ] || fail "Xvfb did not start"
-  export DISPLAY=":$(head -n1 "$work/displayfd")"
+# A private X server (scripts/private_xvfb.sh).
+start_x() {
+  start_private_xvfb "$work" 1024x768x24 "$work/xvfb.log" || fail "Xvfb did not start"
   unset WAYLAND_DISPLAY SDL_VIDEODRIVER GDK_SCALE ONDAVEL_SCALE # at 100 %: the screenshots are compared as drawn
   xdotool mousemove 0 0 # away from where the dialog will be
 }
-start_x() { start_private_x; }
-
 # A private X server with a window manager (openbox, as Debian ships it), for the cases about what the
 # desktop sees of the program's windows.
 start_desktop() {
-  start_private_x
+  start_x
   openbox --sm-disable >"$work/openbox.log" 2>&1 &
   wm_pid=$!
   for _ in $(seq 200); do

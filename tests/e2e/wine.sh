@@ -41,11 +41,10 @@ start_app() {
   app_pid=$!
 }
 
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+# Called by the exit trap of scripts/private_xvfb.sh, after the program and before the X server.
+session_cleanup() {
   [ -n "$wine_private" ] && wineserver -k 2>/dev/null || true # this prefix's processes only
   [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
 }
 
 # A private display with openbox, whatever display the other cases share; wine's X11 driver managed.

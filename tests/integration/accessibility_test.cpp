@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "backend/Accessibility.h"
-#include "dialog_harness.h"
+#include "support/dialog_harness.h"
 #include "dialog_test_ids.h"
 #include <windows.h>
 

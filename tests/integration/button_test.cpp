@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "dialog_harness.h"
+#include "support/dialog_harness.h"
 #include "dialog_test_support.h"
 #include "dialogs/Internal.h"
 #include <windows.h>

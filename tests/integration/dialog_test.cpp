@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "dialog_harness.h"
+#include "support/dialog_harness.h"
 #include "dialog_test_ids.h"
 #include "dialog_test_support.h"
 #include "support/window_text.h"

@@ -197,8 +197,9 @@ TEST_F(Input, KeysGoToTheFocusWindowOrElseTheActiveWindow) {
     EXPECT_EQ(seen[0].message, UINT{WM_KEYDOWN});
 }
 
-// The ends of each run (letters, digits, F1-F12) and every key outside them: a wrong offset or a
-// missing pair in either direction of the key tables shows as another code or none.
+// The ends of each run (letters, digits, F1-F12) and every key outside them, injected as SDL keys and
+// read back through the backend's one key table: a wrong offset or a missing row shows as another
+// code or none.
 TEST_F(Input, EveryKeyTheSystemDeliversKeepsItsVirtualKeyCode) {
     const int codes[] = {'A',       'Z',      '0',       '9',      VK_F1,      VK_F1 + 11,
                          VK_BACK,   VK_TAB,   VK_RETURN, VK_SHIFT, VK_CONTROL, VK_PAUSE,

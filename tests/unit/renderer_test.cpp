@@ -159,4 +159,32 @@ TEST(Renderer, CopyImageWritesNothingWithoutArrays) {
     EXPECT_EQ(renderer.m_pOutput, nullptr);
 }
 
+TEST(Renderer, IsCompleteWhenItsSizeHasItsDibSection) {
+    CImage image;
+    Draw(image, 6, 2, 24);
+    CRenderer built;
+    built.Build(image, nullptr);
+    CRenderer empty;
+    CRenderer missingDib; // a size whose DIB section could not be created
+    missingDib.m_nWidth = 6;
+    missingDib.m_nHeight = 2;
+    EXPECT_TRUE(built.IsComplete());
+    EXPECT_TRUE(empty.IsComplete()) << "a surface of no size needs no DIB section";
+    EXPECT_FALSE(missingDib.IsComplete());
+}
+
+TEST(Renderer, EmptyFreesTheSurfaceAndLeavesNoSize) {
+    CImage image;
+    Draw(image, 6, 2, 24);
+    CRenderer renderer;
+    renderer.Build(image, nullptr);
+    const HBITMAP old = renderer.m_hDib;
+    renderer.Empty();
+    EXPECT_FALSE(DeleteObject(old)) << "the DIB section is gone";
+    EXPECT_EQ(renderer.m_nWidth, 0);
+    EXPECT_EQ(renderer.m_nHeight, 0);
+    EXPECT_EQ(renderer.m_pOutput, nullptr);
+    EXPECT_EQ(renderer.Present(POINT{0, 0}, nullptr), 0);
+}
+
 } // namespace

@@ -46,6 +46,6 @@ HANDLE WINAPI LoadImageW(HINSTANCE hInst, LPCWSTR name, UINT type, int cx, int c
 HICON WINAPI LoadIconW(HINSTANCE hInstance, LPCWSTR lpIconName);
 BOOL WINAPI DestroyIcon(HICON hIcon);
 
-// The program's entry point, called by the process start-up (module/WinMain.cpp) with the program's
+// The program's entry point, called by the process start-up (platform/winmain/) with the program's
 // module, no previous instance, the command line after the program's name, and SW_SHOWDEFAULT.
 int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPWSTR lpCmdLine, int nShowCmd);

@@ -98,7 +98,7 @@ void OnMouse(const backend::Event& e, HWND top) {
 void OnKey(const backend::Event& e, HWND top) {
     InputState& s = In();
     const bool down = e.kind == backend::EventKind::KeyDown;
-    const int vk = VirtualKeyOf(e.key);
+    const int vk = e.virtualKey;
     const bool wasDown = s.keys[vk];
     s.keys[vk] = down;
     const bool alt = s.keys[VK_MENU] || e.alt || vk == VK_MENU;
@@ -188,57 +188,6 @@ void TranslateInputEvent(const backend::Event& e) {
 
 POINT CursorPos() {
     return In().cursor;
-}
-
-namespace {
-
-struct KeyCode {
-    backend::Key key;
-    int vk;
-};
-const KeyCode kKeyCodes[] = {
-    {backend::Key::Backspace, VK_BACK},  {backend::Key::Tab, VK_TAB},
-    {backend::Key::Return, VK_RETURN},   {backend::Key::Shift, VK_SHIFT},
-    {backend::Key::Control, VK_CONTROL}, {backend::Key::Alt, VK_MENU},
-    {backend::Key::Pause, VK_PAUSE},     {backend::Key::Escape, VK_ESCAPE},
-    {backend::Key::Space, VK_SPACE},     {backend::Key::PageUp, VK_PRIOR},
-    {backend::Key::PageDown, VK_NEXT},   {backend::Key::End, VK_END},
-    {backend::Key::Home, VK_HOME},       {backend::Key::Left, VK_LEFT},
-    {backend::Key::Up, VK_UP},           {backend::Key::Right, VK_RIGHT},
-    {backend::Key::Down, VK_DOWN},       {backend::Key::Insert, VK_INSERT},
-    {backend::Key::Delete, VK_DELETE},
-};
-
-// Letters and digits have their ASCII capitals as codes; F1 to F12 follow each other.
-struct KeyCodeRun {
-    backend::Key key;
-    int vk;
-    int count;
-};
-const KeyCodeRun kKeyCodeRuns[] = {
-    {backend::Key::A, 'A', 26}, {backend::Key::Digit0, '0', 10}, {backend::Key::F1, VK_F1, 12}};
-
-} // namespace
-
-int VirtualKeyOf(backend::Key key) {
-    const int n = static_cast<int>(key);
-    for (const KeyCodeRun& r : kKeyCodeRuns)
-        if (n >= static_cast<int>(r.key) && n < static_cast<int>(r.key) + r.count)
-            return r.vk + (n - static_cast<int>(r.key));
-    for (const KeyCode& k : kKeyCodes)
-        if (k.key == key)
-            return k.vk;
-    return 0;
-}
-
-backend::Key KeyOfVirtualKey(int vk) {
-    for (const KeyCodeRun& r : kKeyCodeRuns)
-        if (vk >= r.vk && vk < r.vk + r.count)
-            return static_cast<backend::Key>(static_cast<int>(r.key) + (vk - r.vk));
-    for (const KeyCode& k : kKeyCodes)
-        if (k.vk == vk)
-            return k.key;
-    return backend::Key::None;
 }
 
 } // namespace win32::detail

@@ -10,8 +10,7 @@
 
 namespace backend {
 struct Event;
-enum class Key : std::uint16_t;
-} // namespace backend
+}
 
 namespace win32::detail {
 
@@ -31,7 +30,7 @@ void QueueInputMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 void DropMessagesOf(HWND hwnd);
 
 // The monotonic clock behind timers, message times and GetTickCount. Tests may drive it by hand
-// (platform/testing/FakeClock.h): while the fake clock is in use, time moves only when a test advances
+// (platform/testing/): while the fake clock is in use, time moves only when a test advances
 // it or when the message loop would wait; then it jumps straight to the moment it would have waited
 // for (the next due timer), after taking any input already there.
 using Millis = std::int64_t;
@@ -52,9 +51,6 @@ extern FakeClock g_fakeClock;
 // Turns one event into its messages (queued as input) and effects (activation, minimise, repaint).
 void TranslateInputEvent(const backend::Event& event);
 POINT CursorPos(); // screen coordinates of the pointer as last seen
-// The virtual-key code of a backend key (0 for none), and back (Key::None for a code it has no key for).
-int VirtualKeyOf(backend::Key key);
-backend::Key KeyOfVirtualKey(int vk);
 
 // Painting: which window gets WM_PAINT, and pushing changes to the screen.
 // The first window the filter takes that has something to paint: top-level windows in z-order,

@@ -1,7 +1,7 @@
 // SDL events as neutral input events for the window manager, and a way for tests to inject them.
 // Offers: polling and waiting with a time-out; mouse motion and buttons in screen-window coordinates
 // (the program's pixels: at a display scale the pixel drawn under the pointer, backend/DisplayScale.h),
-// the pointer leaving a window, keys by their own names (Key), the window manager's close request,
+// the pointer leaving a window, keys by Windows' virtual-key codes, the window manager's close request,
 // minimise/restore/expose/move and keyboard-focus changes. The injection calls put events into SDL's
 // own queue, so injected input takes the same path as real input.
 // Leaves out: the wheel, text input and input methods, touch, joysticks, drag and drop.
@@ -28,34 +28,6 @@ enum class EventKind {
     PointerLeft, // the pointer left the screen window
 };
 
-// Keys by what they are. Letters, digits and function keys come in runs: Key(int(Key::A) + n) is the
-// n-th letter, and so on.
-enum class Key : std::uint16_t {
-    None,
-    Backspace,
-    Tab,
-    Return,
-    Shift,
-    Control,
-    Alt,
-    Pause,
-    Escape,
-    Space,
-    PageUp,
-    PageDown,
-    End,
-    Home,
-    Left,
-    Up,
-    Right,
-    Down,
-    Insert,
-    Delete,
-    A = 0x100,      // to Z
-    Digit0 = 0x200, // to Digit9
-    F1 = 0x300,     // to F12
-};
-
 // Mouse buttons, as bits: the window manager's own button flags, so it takes them unconverted.
 constexpr unsigned kLeft = 0x0001, kRight = 0x0002, kMiddle = 0x0010;
 
@@ -65,7 +37,7 @@ struct Event {
     int x = 0, y = 0;     // mouse: window coordinates; Moved: the window's new screen position
     unsigned buttons = 0; // MouseMove: the buttons held (kLeft, kRight, kMiddle)
     unsigned button = 0;  // ButtonDown/ButtonUp: the one button
-    Key key = Key::None;  // keys
+    int virtualKey = 0;   // keys: the Windows virtual-key code (VK_ESCAPE, 'A', ...)
     bool repeat = false;  // KeyDown from auto-repeat
     bool alt = false;     // keys: Alt held, as the system saw it
 };
@@ -79,7 +51,7 @@ bool WaitEvent(Event& event, int timeoutMs);
 // Test hooks: events as the system would deliver them to a screen window, in the screen's pixels.
 void InjectMouseMove(ScreenId id, int x, int y, unsigned buttons);
 void InjectMouseButton(ScreenId id, unsigned button, bool down, int x, int y);
-void InjectKey(ScreenId id, Key key, bool down);
+void InjectKey(ScreenId id, int virtualKey, bool down); // a code with no SDL key is dropped
 // CloseRequest, Minimized, Restored, Exposed or PointerLeft; any other kind is ignored.
 void InjectWindowEvent(ScreenId id, EventKind kind);
 

@@ -1,11 +1,36 @@
-// System metrics, colours, monitors and the work area on the dummy driver's one 1024 x 768 display.
-#include "window_test_support.h"
+// System metrics, colours, monitors and the work area on the test display, one screen of 1024 x 768
+// (SDL's dummy driver; the Xvfb that Wine's tests run on).
+#include <gtest/gtest.h>
 
-using namespace wmtest;
+#include <vector>
+
+#include "support/window_class.h"
+#include "support/wine.h"
+#include <windows.h>
 
 namespace {
 
-using Metrics = WindowTest;
+class Metrics : public ::testing::Test {
+protected:
+    void TearDown() override {
+        for (HWND h : m_windows)
+            DestroyWindow(h);
+    }
+    HWND Keep(HWND h) {
+        EXPECT_NE(h, nullptr);
+        m_windows.push_back(h);
+        return h;
+    }
+    static HWND TopLevel(int x, int y, int w, int h) {
+        [[maybe_unused]] static const bool registered =
+            testing_support::RegisterTestClass(L"MetricsProbe", DefWindowProcW);
+        return CreateWindowExW(0, L"MetricsProbe", L"top", WS_POPUP | WS_CAPTION, x, y, w, h, nullptr,
+                               nullptr, nullptr, nullptr);
+    }
+
+private:
+    std::vector<HWND> m_windows;
+};
 
 TEST_F(Metrics, ScreenAndIconSizes) {
     struct Case {
@@ -16,7 +41,11 @@ TEST_F(Metrics, ScreenAndIconSizes) {
                           {SM_CYICON, 32},     {SM_CXSMICON, 16},  {SM_CYSMICON, 16}};
     for (const Case& c : cases)
         EXPECT_EQ(GetSystemMetrics(c.index), c.value) << c.index;
-    EXPECT_EQ(GetSysColor(COLOR_BTNFACE), RGB(240, 240, 240));
+    // The face colour is the system theme's: Windows' default theme has 240, 240, 240, as our layer
+    // does; Wine's has its own.
+    if (!testing_support::RunningOnWine()) {
+        EXPECT_EQ(GetSysColor(COLOR_BTNFACE), RGB(240, 240, 240));
+    }
     EXPECT_EQ(GetSysColorBrush(COLOR_BTNFACE), GetSysColorBrush(COLOR_BTNFACE)) << "one brush per colour";
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "support/canvas.h"
+#include "support/wine.h"
 #include <windows.h>
 
 namespace {
@@ -46,9 +47,15 @@ TEST(Gdi, DibSectionStrideColourTableAndStaleHandles) {
     EXPECT_EQ(GetDIBColorTable(dc, 0, 16, table), 16u);
     EXPECT_EQ(table[2].rgbRed, 22);
     EXPECT_EQ(table[3].rgbRed, 0); // entries past biClrUsed are black
-    EXPECT_EQ(DeleteObject(bm), FALSE) << "a selected bitmap cannot be deleted";
-    DeleteDC(dc);
-    EXPECT_EQ(DeleteObject(bm), TRUE);
+    // DeleteObject's documentation: zero for an object selected into a DC. Wine 8 deletes it anyway.
+    if (testing_support::RunningOnWine()) {
+        EXPECT_EQ(DeleteObject(bm), TRUE) << "Wine deletes a selected bitmap";
+        DeleteDC(dc);
+    } else {
+        EXPECT_EQ(DeleteObject(bm), FALSE) << "a selected bitmap cannot be deleted";
+        DeleteDC(dc);
+        EXPECT_EQ(DeleteObject(bm), TRUE);
+    }
     EXPECT_EQ(DeleteObject(bm), FALSE) << "a stale handle is not found again";
 }
 

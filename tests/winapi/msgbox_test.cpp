@@ -4,8 +4,9 @@
 #include <functional>
 #include <string>
 
-#include "dialog_harness.h"
+#include "support/dialog_harness.h"
 #include "support/window_text.h"
+#include "support/wine.h"
 
 using namespace testing_support;
 
@@ -55,7 +56,7 @@ int RunBox(PlainWindow& driver, HWND owner, const wchar_t* text, const wchar_t* 
     return answer;
 }
 
-TEST(MessageBox, TextCaptionAndOwner) {
+TEST(MessageBoxes, TextCaptionAndOwner) {
     PlainWindow owner(200, 150, 500, 400), driver;
     Seen seen;
     EXPECT_EQ(RunBox(driver, owner.hwnd,
@@ -66,11 +67,17 @@ TEST(MessageBox, TextCaptionAndOwner) {
     EXPECT_EQ(seen.caption, L"");
     EXPECT_TRUE(seen.ownerDisabled);
     EXPECT_TRUE(IsWindowEnabled(owner.hwnd));
-    // Centred over the owner.
-    EXPECT_NEAR((seen.box.left + seen.box.right) / 2, 200 + 250, 1);
-    EXPECT_NEAR((seen.box.top + seen.box.bottom) / 2, 150 + 200, 1);
-    // The text fits on one line at this length.
-    EXPECT_LT(seen.textRect.bottom - seen.textRect.top, 2 * 13);
+    // Where the box goes and how its text wraps, MessageBoxW's documentation leaves to the system. Our
+    // layer centres the box over its owner and lets a line grow to 5/8 of the screen; Wine centres it
+    // on the screen and wraps sooner.
+    const POINT centre = RunningOnWine()
+                             ? POINT{GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2}
+                             : POINT{200 + 250, 150 + 200};
+    EXPECT_NEAR((seen.box.left + seen.box.right) / 2, centre.x, 1);
+    EXPECT_NEAR((seen.box.top + seen.box.bottom) / 2, centre.y, 1);
+    if (!RunningOnWine()) {
+        EXPECT_LT(seen.textRect.bottom - seen.textRect.top, 2 * 13) << "one line at this length";
+    }
 
     // A null caption is "Error"; the text keeps ampersands as written.
     EXPECT_EQ(RunBox(driver, nullptr, L"Fish & chips", nullptr, MB_OK, {Key(VK_RETURN)}, &seen), IDOK);
@@ -78,31 +85,42 @@ TEST(MessageBox, TextCaptionAndOwner) {
     EXPECT_EQ(seen.text, L"Fish & chips");
 }
 
-TEST(MessageBox, AnswersOfEachButtonSet) {
+// The answers are MessageBoxW's documented ones: Esc gives IDCANCEL where there is a Cancel button, and
+// IDOK on a box with OK alone; with neither, Esc does nothing. Wine 8 answers IDCANCEL in the last two
+// cases (wineAnswer).
+TEST(MessageBoxes, AnswersOfEachButtonSet) {
     struct Case {
         const char* name;
         UINT type;
         Steps steps;
         int answer;
+        int wineAnswer = 0; // where Wine differs
     };
     const Case cases[] = {
         {"OK: Enter", MB_OK, {Key(VK_RETURN)}, IDOK},
-        {"OK: Esc", MB_OK, {Key(VK_ESCAPE)}, IDOK},
-        {"OK: close box", MB_OK, {[](HWND box) { PostMessageW(box, WM_SYSCOMMAND, SC_CLOSE, 0); }}, IDOK},
+        {"OK: Esc", MB_OK, {Key(VK_ESCAPE)}, IDOK, IDCANCEL},
+        {"OK: close box",
+         MB_OK,
+         {[](HWND box) { PostMessageW(box, WM_SYSCOMMAND, SC_CLOSE, 0); }},
+         IDOK,
+         IDCANCEL},
         {"OK/Cancel: Esc", MB_OKCANCEL, {Key(VK_ESCAPE)}, IDCANCEL},
         {"OK/Cancel: Tab, Space", MB_OKCANCEL, {Key(VK_TAB), Key(VK_SPACE)}, IDCANCEL},
         {"Yes/No: Enter", MB_YESNO, {Key(VK_RETURN)}, IDYES},
         {"Yes/No: Esc and close are refused, then No",
          MB_YESNO,
          {Key(VK_ESCAPE), [](HWND box) { PostMessageW(box, WM_CLOSE, 0, 0); }, Key(VK_RIGHT), Key(VK_SPACE)},
-         IDNO},
+         IDNO,
+         IDCANCEL},
     };
     PlainWindow driver;
     for (const Case& c : cases)
-        EXPECT_EQ(RunBox(driver, nullptr, L"Question?", L"Box", c.type, c.steps), c.answer) << c.name;
+        EXPECT_EQ(RunBox(driver, nullptr, L"Question?", L"Box", c.type, c.steps),
+                  RunningOnWine() && c.wineAnswer ? c.wineAnswer : c.answer)
+            << c.name;
 }
 
-TEST(MessageBox, LongTextWrapsAndTheBoxGrowsWithIt) {
+TEST(MessageBoxes, LongTextWrapsAndTheBoxGrowsWithIt) {
     PlainWindow driver;
     std::wstring text;
     for (int i = 0; i < 40; ++i)
