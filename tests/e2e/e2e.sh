@@ -616,6 +616,21 @@ wait_focus() {
 # The modal dialog says so (Windows has no such hint to give: wine.sh expects none).
 modal_hint=_NET_WM_STATE_MODAL
 
+# close_box_demo_and_main BOX MAIN: Enter on the message box, then Esc on the demo dialog it leads to,
+# then on the main dialog, each window holding the keyboard in turn; the program ends with 2.
+close_box_demo_and_main() {
+  local box=$1 main=$2 demo
+  xdotool key Return
+  wait_gone "$box"
+  demo=$(wait_window '^Dialog$')
+  wait_focus "$demo"
+  xdotool key Escape
+  wait_gone "$demo"
+  wait_focus "$main"
+  xdotool key Escape
+  expect_exit 2 "Esc on the main dialog"
+}
+
 # The demo dialog and the message box are dialogs of the window they belong to, out of the taskbar:
 # the program has one entry there.
 case_owned_dialog_hints() {
@@ -653,15 +668,7 @@ case_owned_dialog_hints() {
   [ "$(window_type "$box")" = _NET_WM_WINDOW_TYPE_DIALOG ] || fail "the message box is not typed as a dialog"
   [ "$(taskbar_entries)" = 1 ] || fail "$(taskbar_entries) taskbar entries with the message box open"
   wait_focus "$box"
-  xdotool key Return
-  wait_gone "$box"
-  demo=$(wait_window '^Dialog$')
-  wait_focus "$demo"
-  xdotool key Escape
-  wait_gone "$demo"
-  wait_focus "$main"
-  xdotool key Escape
-  expect_exit 2 "Esc on the main dialog"
+  close_box_demo_and_main "$box" "$main"
 }
 
 # However the main dialog is brought forward while the demo dialog is open, the demo dialog keeps the
@@ -704,15 +711,7 @@ case_activate_disabled_owner() {
   xdotool windowfocus "$main"
   sleep 0.1
   wait_focus "$box"
-  xdotool key Return
-  wait_gone "$box"
-  demo=$(wait_window '^Dialog$')
-  wait_focus "$demo"
-  xdotool key Escape
-  wait_gone "$demo"
-  wait_focus "$main"
-  xdotool key Escape
-  expect_exit 2 "Esc on the main dialog"
+  close_box_demo_and_main "$box" "$main"
 }
 
 # Minimising the main dialog hides the demo dialog with it; restoring it brings both back, the demo
