@@ -1,10 +1,9 @@
 // The AVX2 build of the row kernels, eight pixels to a vector, with native 32-bit multiply, min and max.
 // The displaced samples are loaded one by one: on the CPUs we measured, that is as fast as AVX2's gather
-// or faster.
-// Compiled for x86-64 only; used where the CPU reports AVX2.
+// or faster. Built for x86, 64- and 32-bit; used where the processor reports AVX2.
 #include "water/RowBodies.h"
 
-#ifdef WATER_HAVE_AVX2_BUILD
+#ifdef WATER_HAVE_X86_BUILDS
 
 #include <immintrin.h>
 
@@ -60,14 +59,23 @@ WIDE void WaveRowAvx2(std::uint32_t* t, const std::uint32_t* up, const std::uint
     WaveRowLoop(t + k, up + k, mid + k, down + k, count - k, shift);
 }
 
-// src at each lane's index, loaded one by one: the indices leave the vector two at a time.
+// src at each lane's index, loaded one by one: on x86-64 the indices leave the vector two at a time.
 WIDE inline __m128i SampleHalf(const std::uint32_t* src, __m128i at) {
+#ifdef __x86_64__
     const auto low = static_cast<std::uint64_t>(_mm_cvtsi128_si64(at));
     const auto high = static_cast<std::uint64_t>(_mm_extract_epi64(at, 1));
-    const __m128i pairLow = _mm_insert_epi32(_mm_cvtsi32_si128(static_cast<int>(src[low & 0xFFFFFFFFu])),
-                                             static_cast<int>(src[low >> 32]), 1);
-    const __m128i pairHigh = _mm_insert_epi32(_mm_cvtsi32_si128(static_cast<int>(src[high & 0xFFFFFFFFu])),
-                                              static_cast<int>(src[high >> 32]), 1);
+    const auto a = static_cast<std::uint32_t>(low), b = static_cast<std::uint32_t>(low >> 32);
+    const auto c = static_cast<std::uint32_t>(high), d = static_cast<std::uint32_t>(high >> 32);
+#else
+    const auto a = static_cast<std::uint32_t>(_mm_cvtsi128_si32(at));
+    const auto b = static_cast<std::uint32_t>(_mm_extract_epi32(at, 1));
+    const auto c = static_cast<std::uint32_t>(_mm_extract_epi32(at, 2));
+    const auto d = static_cast<std::uint32_t>(_mm_extract_epi32(at, 3));
+#endif
+    const __m128i pairLow =
+        _mm_insert_epi32(_mm_cvtsi32_si128(static_cast<int>(src[a])), static_cast<int>(src[b]), 1);
+    const __m128i pairHigh =
+        _mm_insert_epi32(_mm_cvtsi32_si128(static_cast<int>(src[c])), static_cast<int>(src[d]), 1);
     return _mm_unpacklo_epi64(pairLow, pairHigh);
 }
 WIDE inline __m256i Sample(const std::uint32_t* src, __m256i at) {
@@ -75,22 +83,11 @@ WIDE inline __m256i Sample(const std::uint32_t* src, __m256i at) {
                                    SampleHalf(src, _mm256_extracti128_si256(at, 1)), 1);
 }
 
-template <bool Streamed> WIDE inline void Store(__m256i* o, __m256i v) {
-    if constexpr (Streamed)
-        _mm256_stream_si256(o, v);
-    else
-        _mm256_storeu_si256(o, v);
-}
-
 // As the portable build: the slope clamped to +-255 darkens when positive and lightens when
 // negative, the same amount on the three channels, each saturating at its ends.
-template <bool Streamed>
 WIDE void RefractRowAvx2(const std::uint32_t* h, const std::uint32_t* src, std::uint32_t* out,
                          std::uint32_t i0, int count, std::uint32_t w, std::uint32_t n) {
     int k = 0;
-    if constexpr (Streamed) // a streaming store takes a whole aligned vector
-        for (; k < count && reinterpret_cast<std::uintptr_t>(out + i0 + k) % 32 != 0; ++k)
-            RefractPixel(h, src, out, i0 + static_cast<std::uint32_t>(k), w, n);
     const __m256i width = _mm256_set1_epi32(static_cast<int>(w));
     const __m256i one = _mm256_set1_epi32(1), lastBelow = _mm256_set1_epi32(static_cast<int>(n - 2));
     const __m256i limit = _mm256_set1_epi32(255), negativeLimit = _mm256_set1_epi32(-255);
@@ -151,50 +148,19 @@ WIDE void RefractRowAvx2(const std::uint32_t* h, const std::uint32_t* src, std::
         __m256i result = _mm256_and_si256(_mm256_subs_epu8(lit, _mm256_shuffle_epi8(darken, spread)), colour);
         if (!whole)
             result = _mm256_blendv_epi8(_mm256_loadu_si256(o), result, inside);
-        Store<Streamed>(o, result);
+        _mm256_storeu_si256(o, result);
     }
     for (; k < count; ++k)
         RefractPixel(h, src, out, i0 + static_cast<std::uint32_t>(k), w, n);
 }
 
-// Two whole stretches a vector at a time, the last vector ending on the second cell past them.
-WIDE inline StretchPair WholePairAvx2(const std::uint32_t* p, const std::uint32_t* q, int stretch) {
-    __m256i anyP = _mm256_or_si256(Load(p), Load(p + stretch - 6));
-    __m256i anyQ = _mm256_or_si256(Load(q), Load(q + stretch - 6));
-    for (int k = 8; k < stretch; k += 8) {
-        anyP = _mm256_or_si256(anyP, Load(p + k));
-        anyQ = _mm256_or_si256(anyQ, Load(q + k));
-    }
-    return {!_mm256_testz_si256(anyP, anyP), !_mm256_testz_si256(anyQ, anyQ)};
-}
-WIDE bool SurveyRowAvx2(const std::uint32_t* row0, const std::uint32_t* row1, int interior, int stretch,
-                        std::uint64_t* moving0, std::uint64_t* moving1) {
-    return SurveyRowWith(row0, row1, interior, stretch, moving0, moving1, WholePairAvx2);
-}
-
-// Eight pixels at a time; cached, a vector whose eight pixels already hold their values is not stored.
-template <bool Streamed> WIDE void RestingRowAvx2(const std::uint32_t* src, std::uint32_t* out, int count) {
-    int k = 0;
-    if constexpr (Streamed)
-        for (; k < count && reinterpret_cast<std::uintptr_t>(out + k) % 32 != 0; ++k)
-            out[k] = src[k] & 0x00FFFFFFu;
-    const __m256i colour = _mm256_set1_epi32(0x00FFFFFF);
-    for (; k + 8 <= count; k += 8) {
-        auto* o = reinterpret_cast<__m256i*>(out + k);
-        const __m256i word = _mm256_and_si256(Load(src + k), colour);
-        if constexpr (!Streamed)
-            if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(word, _mm256_loadu_si256(o))) == -1)
-                continue;
-        Store<Streamed>(o, word);
-    }
-    for (; k < count; ++k)
-        RestingPixel(src, out, k);
+WIDE void RestingRowAvx2(const std::uint32_t* src, std::uint32_t* out, int count) {
+    RestingRowLoop(src, out, count);
 }
 
 } // namespace
 
-const RowKernels kAvx2Kernels{WaveRowAvx2,   RefractRowAvx2<false>, RefractRowAvx2<true>,
-                              SurveyRowAvx2, RestingRowAvx2<false>, RestingRowAvx2<true>};
+const RowKernels kAvx2Kernels{WaveRowAvx2, RefractRowAvx2, RestingRowAvx2};
 
 } // namespace water
 
