@@ -1,6 +1,6 @@
-// The AVX2 build of the row kernels, eight pixels to a vector, with native 32-bit multiply, min and max.
-// The displaced samples are loaded one by one: on the CPUs we measured, that is as fast as AVX2's gather
-// or faster. Built for x86, 64- and 32-bit; used where the processor reports AVX2.
+// The AVX2 build of the row kernels, eight pixels to a vector, with native 32-bit multiply, min and max,
+// and a gather for the displaced samples. Built for x86, 64- and 32-bit; used where the processor
+// reports AVX2.
 #include "water/RowBodies.h"
 
 #ifdef WATER_HAVE_X86_BUILDS
@@ -59,32 +59,11 @@ WIDE void WaveRowAvx2(std::uint32_t* t, const std::uint32_t* up, const std::uint
     WaveRowLoop(t + k, up + k, mid + k, down + k, count - k, shift);
 }
 
-// src at each lane's index, loaded one by one: on x86-64 the indices leave the vector two at a time.
-WIDE inline __m128i SampleHalf(const std::uint32_t* src, __m128i at) {
-#ifdef __x86_64__
-    const auto low = static_cast<std::uint64_t>(_mm_cvtsi128_si64(at));
-    const auto high = static_cast<std::uint64_t>(_mm_extract_epi64(at, 1));
-    const auto a = static_cast<std::uint32_t>(low), b = static_cast<std::uint32_t>(low >> 32);
-    const auto c = static_cast<std::uint32_t>(high), d = static_cast<std::uint32_t>(high >> 32);
-#else
-    const auto a = static_cast<std::uint32_t>(_mm_cvtsi128_si32(at));
-    const auto b = static_cast<std::uint32_t>(_mm_extract_epi32(at, 1));
-    const auto c = static_cast<std::uint32_t>(_mm_extract_epi32(at, 2));
-    const auto d = static_cast<std::uint32_t>(_mm_extract_epi32(at, 3));
-#endif
-    const __m128i pairLow =
-        _mm_insert_epi32(_mm_cvtsi32_si128(static_cast<int>(src[a])), static_cast<int>(src[b]), 1);
-    const __m128i pairHigh =
-        _mm_insert_epi32(_mm_cvtsi32_si128(static_cast<int>(src[c])), static_cast<int>(src[d]), 1);
-    return _mm_unpacklo_epi64(pairLow, pairHigh);
-}
-WIDE inline __m256i Sample(const std::uint32_t* src, __m256i at) {
-    return _mm256_inserti128_si256(_mm256_castsi128_si256(SampleHalf(src, _mm256_castsi256_si128(at))),
-                                   SampleHalf(src, _mm256_extracti128_si256(at, 1)), 1);
-}
-
-// As the portable build: the slope clamped to +-255 darkens when positive and lightens when
-// negative, the same amount on the three channels, each saturating at its ends.
+// As the SSE2 build: the slope clamped to +-255 darkens when positive and lightens when negative, the
+// same amount on the three channels, each saturating at its ends. Every vector takes one way, its
+// samples gathered: the SSE2 build's ways for level water and faint ripples branch on the water's
+// shape, which the edges of the ripples make hard to predict. Samples that fall outside are not
+// loaded, and their pixels keep their values.
 WIDE void RefractRowAvx2(const std::uint32_t* h, const std::uint32_t* src, std::uint32_t* out,
                          std::uint32_t i0, int count, std::uint32_t w, std::uint32_t n) {
     int k = 0;
@@ -98,49 +77,19 @@ WIDE void RefractRowAvx2(const std::uint32_t* h, const std::uint32_t* src, std::
                                             -1, 4, 4, 4, -1, 8, 8, 8, -1, 12, 12, 12, -1);
     for (; k + 8 <= count; k += 8) {
         const std::uint32_t i = i0 + static_cast<std::uint32_t>(k);
-        const __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(h + i));
-        const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(h + i + 1));
-        const __m256i below = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(h + i + w));
+        const __m256i here = Load(h + i), next = Load(h + i + 1), below = Load(h + i + w);
         auto* o = reinterpret_cast<__m256i*>(out + i);
         const __m256i dx = _mm256_sub_epi32(here, next), dy = _mm256_sub_epi32(here, below);
         const __m256i columns = _mm256_srai_epi32(dx, 3), rows = _mm256_srai_epi32(dy, 3);
-        __m256i sample, inside;
-        bool whole;
-        // Faint ripples, as the waves leave behind them, move each sample by at most one column back and
-        // one row up (columns and rows are 0 or -1, all bits set): the four candidates are then vectors
-        // loaded whole, and every sample lies inside once the first pixel is past index w + 1. Level
-        // water goes this way too, not by a shortcut of its own: the shortcut (the source's pixels as
-        // they are) would spare three loads but add a branch that the edges of the ripples make hard to
-        // predict, and measures 5 to 10 % slower over stormy water and no faster elsewhere. The SSE2
-        // build, whose blends take three instructions each, keeps it.
-        const __m256i faint = _mm256_and_si256(_mm256_cmpeq_epi32(columns, _mm256_srai_epi32(columns, 31)),
-                                               _mm256_cmpeq_epi32(rows, _mm256_srai_epi32(rows, 31)));
         const __m256i displacement = _mm256_add_epi32(_mm256_mullo_epi32(rows, width), columns);
-        // Where the water is calm the eight pixels share one displacement, and their samples lie side by
-        // side: then they are all inside when the first is at 1 or more and the last at n - 1 or less.
-        const __m256i firstDisplacement = _mm256_broadcastd_epi32(_mm256_castsi256_si128(displacement));
-        const std::uint32_t first = i + static_cast<std::uint32_t>(_mm256_cvtsi256_si32(displacement));
-        if (_mm256_movemask_epi8(faint) == -1 && i >= w + 2) {
-            const std::uint32_t* above = src + i - w;
-            const __m256i sameRow = _mm256_blendv_epi8(Load(src + i), Load(src + i - 1), columns);
-            const __m256i rowAbove = _mm256_blendv_epi8(Load(above), Load(above - 1), columns);
-            sample = _mm256_blendv_epi8(sameRow, rowAbove, rows);
-            inside = _mm256_cmpeq_epi32(zero, zero);
-            whole = true;
-        } else if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(displacement, firstDisplacement)) == -1 &&
-                   first - 1 < n - 8) {
-            sample = Load(src + first);
-            inside = _mm256_cmpeq_epi32(zero, zero);
-            whole = true;
-        } else {
-            const __m256i s = _mm256_add_epi32(
-                _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(i)), lanes), displacement);
-            // 1 <= s <= n - 1 as unsigned s - 1 <= n - 2.
-            const __m256i before = _mm256_sub_epi32(s, one);
-            inside = _mm256_cmpeq_epi32(_mm256_min_epu32(before, lastBelow), before);
-            sample = Sample(src, _mm256_and_si256(s, inside));
-            whole = _mm256_movemask_epi8(inside) == -1;
-        }
+        const __m256i s =
+            _mm256_add_epi32(_mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(i)), lanes), displacement);
+        // 1 <= s <= n - 1 as unsigned s - 1 <= n - 2.
+        const __m256i before = _mm256_sub_epi32(s, one);
+        const __m256i inside = _mm256_cmpeq_epi32(_mm256_min_epu32(before, lastBelow), before);
+        const bool whole = _mm256_movemask_epi8(inside) == -1;
+        const __m256i sample =
+            _mm256_mask_i32gather_epi32(zero, reinterpret_cast<const int*>(src), s, inside, 4);
         const __m256i t = _mm256_min_epi32(_mm256_max_epi32(dx, negativeLimit), limit);
         const __m256i darken = _mm256_max_epi32(t, zero),
                       lighten = _mm256_max_epi32(_mm256_sub_epi32(zero, t), zero);

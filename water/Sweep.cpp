@@ -9,6 +9,12 @@ namespace water {
 
 namespace {
 
+// Over steep water the refraction samples the source up to about 64 rows above and below the pixel,
+// each sample on a cache line of its own; the window of rows it reads moves down a row a row. The
+// row entering the window is asked for ahead, a cache line at a time, so that the samples find it.
+constexpr int kSampledRowsAhead = 64;
+constexpr int kCellsPerLine = 16;
+
 // The columns of `span` from the first to the last cell of the row that holds other than 0.
 Span NonZero(const std::uint32_t* row, Span span) {
     while (!span.Empty() && row[span.first] == 0)
@@ -26,6 +32,10 @@ void Sweep::RefractRow(int row) {
     const Span refracted =
         Clipped(Union(Widened(spans.Moving(0, row), 1, 0), spans.Moving(0, row + 1)), spans.Interior());
     if (!refracted.Empty()) {
+        const std::uint32_t* ahead =
+            m_field.src + Index(std::min(row + kSampledRowsAhead, m_field.height - 1), 0);
+        for (int column = refracted.first; column < refracted.end; column += kCellsPerLine)
+            __builtin_prefetch(ahead + column);
         const auto w = static_cast<std::uint32_t>(m_field.width);
         m_kernels.refractRow(m_field.maps[0], m_field.src, m_field.out, Index(row, refracted.first),
                              refracted.Count(), w, w * static_cast<std::uint32_t>(m_field.height));
