@@ -67,35 +67,36 @@ WIDE void WaveRowAvx2(std::uint32_t* t, const std::uint32_t* up, const std::uint
 WIDE void RefractRowAvx2(const std::uint32_t* h, const std::uint32_t* src, std::uint32_t* out,
                          std::uint32_t i0, int count, std::uint32_t w, std::uint32_t n) {
     int k = 0;
+    // Few constants, so that the loop keeps them in registers on 32-bit x86 too, which has eight.
     const __m256i width = _mm256_set1_epi32(static_cast<int>(w));
-    const __m256i one = _mm256_set1_epi32(1), lastBelow = _mm256_set1_epi32(static_cast<int>(n - 2));
-    const __m256i limit = _mm256_set1_epi32(255), negativeLimit = _mm256_set1_epi32(-255);
-    const __m256i zero = _mm256_setzero_si256(), colour = _mm256_set1_epi32(0x00FFFFFF);
+    const __m256i lastBefore = _mm256_set1_epi32(static_cast<int>(n - 2));
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    // Byte 0 of each lane into its three colour bytes.
-    const __m256i spread = _mm256_setr_epi8(0, 0, 0, -1, 4, 4, 4, -1, 8, 8, 8, -1, 12, 12, 12, -1, 0, 0, 0,
-                                            -1, 4, 4, 4, -1, 8, 8, 8, -1, 12, 12, 12, -1);
+    const __m256i colour = _mm256_set1_epi32(0x00FFFFFF);
+    // Byte c of each half into the three colour bytes of that half's pixel c.
+    const __m256i spread = _mm256_setr_epi8(0, 0, 0, -1, 1, 1, 1, -1, 2, 2, 2, -1, 3, 3, 3, -1, 0, 0, 0, -1,
+                                            1, 1, 1, -1, 2, 2, 2, -1, 3, 3, 3, -1);
+    const int* samples = reinterpret_cast<const int*>(src + 1); // indexed by s - 1
     for (; k + 8 <= count; k += 8) {
         const std::uint32_t i = i0 + static_cast<std::uint32_t>(k);
         const __m256i here = Load(h + i), next = Load(h + i + 1), below = Load(h + i + w);
         auto* o = reinterpret_cast<__m256i*>(out + i);
         const __m256i dx = _mm256_sub_epi32(here, next), dy = _mm256_sub_epi32(here, below);
-        const __m256i columns = _mm256_srai_epi32(dx, 3), rows = _mm256_srai_epi32(dy, 3);
-        const __m256i displacement = _mm256_add_epi32(_mm256_mullo_epi32(rows, width), columns);
-        const __m256i s =
-            _mm256_add_epi32(_mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(i)), lanes), displacement);
+        const __m256i displacement =
+            _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(dy, 3), width), _mm256_srai_epi32(dx, 3));
         // 1 <= s <= n - 1 as unsigned s - 1 <= n - 2.
-        const __m256i before = _mm256_sub_epi32(s, one);
-        const __m256i inside = _mm256_cmpeq_epi32(_mm256_min_epu32(before, lastBelow), before);
-        const bool whole = _mm256_movemask_epi8(inside) == -1;
+        const __m256i before = _mm256_add_epi32(
+            _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(i - 1)), lanes), displacement);
+        const __m256i inside = _mm256_cmpeq_epi32(_mm256_min_epu32(before, lastBefore), before);
         const __m256i sample =
-            _mm256_mask_i32gather_epi32(zero, reinterpret_cast<const int*>(src), s, inside, 4);
-        const __m256i t = _mm256_min_epi32(_mm256_max_epi32(dx, negativeLimit), limit);
-        const __m256i darken = _mm256_max_epi32(t, zero),
-                      lighten = _mm256_max_epi32(_mm256_sub_epi32(zero, t), zero);
+            _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), samples, before, inside, 4);
+        // The slope saturated to 16 bits, then each way to a byte: 0 .. 255 to darken and to lighten.
+        const __m256i slope = _mm256_packs_epi32(dx, dx);
+        const __m256i darken = _mm256_packus_epi16(slope, slope);
+        const __m256i lighten =
+            _mm256_packus_epi16(_mm256_subs_epi16(_mm256_setzero_si256(), slope), _mm256_setzero_si256());
         const __m256i lit = _mm256_adds_epu8(sample, _mm256_shuffle_epi8(lighten, spread));
         __m256i result = _mm256_and_si256(_mm256_subs_epu8(lit, _mm256_shuffle_epi8(darken, spread)), colour);
-        if (!whole)
+        if (_mm256_movemask_epi8(inside) != -1)
             result = _mm256_blendv_epi8(_mm256_loadu_si256(o), result, inside);
         _mm256_storeu_si256(o, result);
     }
