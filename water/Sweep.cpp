@@ -9,10 +9,12 @@ namespace water {
 
 namespace {
 
-// Over steep water the refraction samples the source up to about 64 rows above and below the pixel,
-// each sample on a cache line of its own; the window of rows it reads moves down a row a row. The
-// row entering the window is asked for ahead, a cache line at a time, so that the samples find it.
-constexpr int kSampledRowsAhead = 64;
+// The refraction gathers its samples from the source, which the hardware's prefetchers do not follow.
+// Over steep water they land up to about 64 rows above and below the pixel, each on a cache line of its
+// own, in a window of rows that moves down a row a row: the row entering it is asked for ahead, a cache
+// line at a time. Most samples land within a row or two of their pixel: the row two ahead is asked for
+// too, so that it is near when the refraction reaches it.
+constexpr int kSampledRowsAhead = 64, kNextRowsAhead = 2;
 constexpr int kCellsPerLine = 16;
 
 // The columns of `span` from the first to the last cell of the row that holds other than 0.
@@ -32,10 +34,8 @@ void Sweep::RefractRow(int row) {
     const Span refracted =
         Clipped(Union(Widened(spans.Moving(0, row), 1, 0), spans.Moving(0, row + 1)), spans.Interior());
     if (!refracted.Empty()) {
-        const std::uint32_t* ahead =
-            m_field.src + Index(std::min(row + kSampledRowsAhead, m_field.height - 1), 0);
-        for (int column = refracted.first; column < refracted.end; column += kCellsPerLine)
-            __builtin_prefetch(ahead + column);
+        AskForSource(row + kSampledRowsAhead, refracted);
+        AskForSource(row + kNextRowsAhead, refracted);
         const auto w = static_cast<std::uint32_t>(m_field.width);
         m_kernels.refractRow(m_field.maps[0], m_field.src, m_field.out, Index(row, refracted.first),
                              refracted.Count(), w, w * static_cast<std::uint32_t>(m_field.height));
@@ -48,6 +48,12 @@ void Sweep::RefractRow(int row) {
         PutBackAtRest(row, {std::max(drawn.first, refracted.end), drawn.end});
     }
     drawn = refracted;
+}
+
+void Sweep::AskForSource(int row, Span columns) {
+    const std::uint32_t* line = m_field.src + Index(std::min(row, m_field.height - 1), 0);
+    for (int column = columns.first; column < columns.end; column += kCellsPerLine)
+        __builtin_prefetch(line + column);
 }
 
 void Sweep::PutBackAtRest(int row, Span columns) {

@@ -39,6 +39,9 @@ private:
     // where the last refraction drew moving water and none moves now.
     void RefractRow(int row);
     void PutBackAtRest(int row, Span columns);
+    // The source's cache lines of row `row` (or the last row) under `columns`, asked for ahead of the
+    // refraction's samples.
+    void AskForSource(int row, Span columns);
     // Row `row` of the map `target`: stepped where it or the other map's rows around it may move, and
     // its span then narrowed to the cells that still move.
     void StepRow(int row, int target, int shift);
