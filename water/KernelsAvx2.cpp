@@ -108,9 +108,13 @@ WIDE void RestingRowAvx2(const std::uint32_t* src, std::uint32_t* out, int count
     RestingRowLoop(src, out, count);
 }
 
+WIDE void PrefetchRowAvx2(const std::uint32_t* p, int count) {
+    PrefetchRowLoop(p, count);
+}
+
 } // namespace
 
-const RowKernels kAvx2Kernels{WaveRowAvx2, RefractRowAvx2, RestingRowAvx2};
+const RowKernels kAvx2Kernels{WaveRowAvx2, RefractRowAvx2, RestingRowAvx2, PrefetchRowAvx2};
 
 } // namespace water
 

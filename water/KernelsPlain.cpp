@@ -22,8 +22,14 @@ void RestingRowPlain(const std::uint32_t* src, std::uint32_t* out, int count) {
     RestingRowLoop(src, out, count);
 }
 
+// On 32-bit x86 the compiler emits no prefetch here: the instruction needs SSE, which this build does
+// not assume.
+void PrefetchRowPlain(const std::uint32_t* p, int count) {
+    PrefetchRowLoop(p, count);
+}
+
 } // namespace
 
-const RowKernels kPlainKernels{WaveRowPlain, RefractRowPlain, RestingRowPlain};
+const RowKernels kPlainKernels{WaveRowPlain, RefractRowPlain, RestingRowPlain, PrefetchRowPlain};
 
 } // namespace water

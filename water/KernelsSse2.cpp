@@ -138,9 +138,13 @@ SSE2 void RestingRowSse2(const std::uint32_t* src, std::uint32_t* out, int count
     RestingRowLoop(src, out, count);
 }
 
+SSE2 void PrefetchRowSse2(const std::uint32_t* p, int count) {
+    PrefetchRowLoop(p, count);
+}
+
 } // namespace
 
-const RowKernels kSse2Kernels{WaveRowSse2, RefractRowSse2, RestingRowSse2};
+const RowKernels kSse2Kernels{WaveRowSse2, RefractRowSse2, RestingRowSse2, PrefetchRowSse2};
 
 } // namespace water
 

@@ -67,6 +67,12 @@ namespace water {
         out[k] = src[k] & 0x00FFFFFFu;
 }
 
+[[gnu::always_inline]] inline void PrefetchRowLoop(const std::uint32_t* p, int count) {
+    constexpr int kCellsPerLine = 16;
+    for (int k = 0; k < count; k += kCellsPerLine)
+        __builtin_prefetch(p + k);
+}
+
 extern const RowKernels kPlainKernels;
 #ifdef WATER_HAVE_X86_BUILDS
 extern const RowKernels kSse2Kernels;

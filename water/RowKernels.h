@@ -23,6 +23,9 @@ struct RowKernels {
     // The refraction of `count` pixels under water at rest: each becomes the source's with its top byte
     // cleared.
     void (*restingRow)(const std::uint32_t* src, std::uint32_t* out, int count);
+    // Asks for the cache lines of `count` pixels from p ahead of their use, where the build has a
+    // prefetch instruction (on x86 from SSE on).
+    void (*prefetchRow)(const std::uint32_t* p, int count);
 };
 
 const RowKernels& PlainKernels();

@@ -15,7 +15,6 @@ namespace {
 // line at a time. Most samples land within a row or two of their pixel: the row two ahead is asked for
 // too, so that it is near when the refraction reaches it.
 constexpr int kSampledRowsAhead = 64, kNextRowsAhead = 2;
-constexpr int kCellsPerLine = 16;
 
 // The columns of `span` from the first to the last cell of the row that holds other than 0.
 Span NonZero(const std::uint32_t* row, Span span) {
@@ -51,9 +50,8 @@ void Sweep::RefractRow(int row) {
 }
 
 void Sweep::AskForSource(int row, Span columns) {
-    const std::uint32_t* line = m_field.src + Index(std::min(row, m_field.height - 1), 0);
-    for (int column = columns.first; column < columns.end; column += kCellsPerLine)
-        __builtin_prefetch(line + column);
+    m_kernels.prefetchRow(m_field.src + Index(std::min(row, m_field.height - 1), columns.first),
+                          columns.Count());
 }
 
 void Sweep::PutBackAtRest(int row, Span columns) {
