@@ -295,8 +295,8 @@ TEST(TickOracle, EvenSlopesAtTheEndsOfTheFieldMatchThePlainModel) {
 
 // Water that is level in places, at rest or raised or lowered as a whole, beside runs of any slope:
 // the SSE2 build's level vectors take a shortcut, which must hold only where a cell equals both its
-// right and its lower neighbour, and which must still clear the source's top byte; the AVX2 build's
-// go the faint ripples' way, which must give the same.
+// right and its lower neighbour, and which must still clear the source's top byte; the other builds
+// take no shortcut, and must give the same.
 TEST(TickOracle, LevelPatchesMatchThePlainModel) {
     unsigned seed = 9000;
     for (const auto& [name, kernels] : KernelBuilds())
@@ -329,8 +329,8 @@ TEST(TickOracle, LevelPatchesMatchThePlainModel) {
                 }
 }
 
-// A gentle rain like the program's: one drop every 37 ticks and the mouse stirring in between, on a
-// field narrower than a stretch of the sweep and on one several stretches wide.
+// A gentle rain like the program's: one drop every 37 ticks and the mouse stirring in between, so that
+// the spans grow and narrow through many ticks, on a narrow field and on a wide one.
 TEST(TickOracle, LongRainMatchesThePlainModel) {
     for (const Size& size : {Size{97, 61}, Size{301, 40}}) {
         SCOPED_TRACE(testing::Message() << size.w << " x " << size.h);
