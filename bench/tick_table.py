@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Runs ondavel_bench once and prints the tick table: median time of each tick per picture size, the
-memory baseline both ways, and the ratios the tick is judged by.
+"""Runs ondavel_bench (the Linux build) once and prints the tick table: the median time of each tick
+per picture size, the memory baseline, and the ratios the tick is judged by.
 Usage: bench/tick_table.py [BENCH_BINARY] [REPETITIONS]"""
 import json
 import subprocess
@@ -18,15 +18,13 @@ for b in json.loads(run.stdout)["benchmarks"]:
         name, width, height = b["run_name"].split("/")[:3]
         medians[(name[3:], (int(width), int(height)))] = b["real_time"] / 1000  # ms
 
-columns = ["MemoryBaseline", "MemoryBaselineStreamed", "MemoryBaselineAtRest", "Advance", "AdvanceStormy",
-           "AdvanceCold", "FusedStreamed", "TwoPasses", "AdvancePortable", "Straightforward"]
+columns = ["MemoryBaseline", "AdvanceProgram", "AdvanceStormy", "AdvanceAtRest", "AdvanceCold", "StormyPlain",
+           "StormySse2", "StormyAvx2", "Straightforward"]
+ratios = ["AdvanceProgram", "AdvanceStormy", "AdvanceAtRest"]
 sizes = sorted(set(size for _, size in medians), key=lambda size: size[0] * size[1])
-print("| picture | " + " | ".join(columns) + " | Advance / best baseline | AdvanceStormy / best baseline "
-      "| Straightforward / AdvancePortable |")
-print("|---" * (len(columns) + 4) + "|")
+print("| picture | " + " | ".join(columns) + " | " + " | ".join(f"{r} / baseline" for r in ratios) + " |")
+print("|---" * (len(columns) + len(ratios) + 1) + "|")
 for size in sizes:
-    t = {c: medians[(c, size)] for c in columns}
-    floor = min(t["MemoryBaseline"], t["MemoryBaselineStreamed"])
-    cells = [f"{t[c]:.3f}" for c in columns]
-    print(f"| {size[0]} × {size[1]} | " + " | ".join(cells) + f" | {t['Advance'] / floor:.2f} "
-          f"| {t['AdvanceStormy'] / floor:.2f} | {t['Straightforward'] / t['AdvancePortable']:.1f} |")
+    t = {c: medians.get((c, size), float("nan")) for c in columns}
+    cells = [f"{t[c]:.4f}" for c in columns] + [f"{t[r] / t['MemoryBaseline']:.3f}" for r in ratios]
+    print(f"| {size[0]} × {size[1]} | " + " | ".join(cells) + " |")

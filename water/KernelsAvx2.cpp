@@ -1,10 +1,9 @@
-// The AVX2 build of the row kernels, eight pixels to a vector, with native 32-bit multiply, min and max.
-// The displaced samples are loaded one by one: on the CPUs we measured, that is as fast as AVX2's gather
-// or faster.
-// Compiled for x86-64 only; used where the CPU reports AVX2.
+// The AVX2 build of the row kernels, eight pixels to a vector, with native 32-bit multiply, min and max,
+// and a gather for the displaced samples. Built for x86, 64- and 32-bit; used where the processor
+// reports AVX2.
 #include "RowBodies.h"
 
-#ifdef WATER_HAVE_AVX2_BUILD
+#ifdef WATER_HAVE_X86_BUILDS
 
 #include <immintrin.h>
 
@@ -29,7 +28,7 @@ WIDE inline __m256i ColumnSums(const std::uint32_t* up, const std::uint32_t* mid
 // The eight neighbours' sum is the sum of the three columns around each cell less the cell's own in
 // the other map (mid). Each vector of column sums is loaded once and shifted by a column either way
 // for its neighbours; the plain loop's eight unaligned loads to a vector, most of them split across two
-// cache lines, are slower. The first vector's left columns and the last one's right
+// cache lines, measured 1.6 times slower. The first vector's left columns and the last one's right
 // columns are loaded a column off instead, since the whole vectors beyond them may reach past the map.
 WIDE void WaveRowAvx2(std::uint32_t* t, const std::uint32_t* up, const std::uint32_t* mid,
                       const std::uint32_t* down, int count, int shift) {
@@ -60,141 +59,62 @@ WIDE void WaveRowAvx2(std::uint32_t* t, const std::uint32_t* up, const std::uint
     WaveRowLoop(t + k, up + k, mid + k, down + k, count - k, shift);
 }
 
-// src at each lane's index, loaded one by one: the indices leave the vector two at a time.
-WIDE inline __m128i SampleHalf(const std::uint32_t* src, __m128i at) {
-    const auto low = static_cast<std::uint64_t>(_mm_cvtsi128_si64(at));
-    const auto high = static_cast<std::uint64_t>(_mm_extract_epi64(at, 1));
-    const __m128i pairLow = _mm_insert_epi32(_mm_cvtsi32_si128(static_cast<int>(src[low & 0xFFFFFFFFu])),
-                                             static_cast<int>(src[low >> 32]), 1);
-    const __m128i pairHigh = _mm_insert_epi32(_mm_cvtsi32_si128(static_cast<int>(src[high & 0xFFFFFFFFu])),
-                                              static_cast<int>(src[high >> 32]), 1);
-    return _mm_unpacklo_epi64(pairLow, pairHigh);
-}
-WIDE inline __m256i Sample(const std::uint32_t* src, __m256i at) {
-    return _mm256_inserti128_si256(_mm256_castsi128_si256(SampleHalf(src, _mm256_castsi256_si128(at))),
-                                   SampleHalf(src, _mm256_extracti128_si256(at, 1)), 1);
-}
-
-template <bool Streamed> WIDE inline void Store(__m256i* o, __m256i v) {
-    if constexpr (Streamed)
-        _mm256_stream_si256(o, v);
-    else
-        _mm256_storeu_si256(o, v);
-}
-
-// As the portable build: the slope clamped to +-255 darkens when positive and lightens when
-// negative, the same amount on the three channels, each saturating at its ends.
-template <bool Streamed>
+// As the SSE2 build: the slope clamped to +-255 darkens when positive and lightens when negative, the
+// same amount on the three channels, each saturating at its ends. Every vector takes one way, its
+// samples gathered: the SSE2 build's ways for level water and faint ripples branch on the water's
+// shape, which the edges of the ripples make hard to predict. Samples that fall outside are not
+// loaded, and their pixels keep their values.
 WIDE void RefractRowAvx2(const std::uint32_t* h, const std::uint32_t* src, std::uint32_t* out,
                          std::uint32_t i0, int count, std::uint32_t w, std::uint32_t n) {
     int k = 0;
-    if constexpr (Streamed) // a streaming store takes a whole aligned vector
-        for (; k < count && reinterpret_cast<std::uintptr_t>(out + i0 + k) % 32 != 0; ++k)
-            RefractPixel(h, src, out, i0 + static_cast<std::uint32_t>(k), w, n);
+    // Few constants, so that the loop keeps them in registers on 32-bit x86 too, which has eight.
     const __m256i width = _mm256_set1_epi32(static_cast<int>(w));
-    const __m256i one = _mm256_set1_epi32(1), lastBelow = _mm256_set1_epi32(static_cast<int>(n - 2));
-    const __m256i limit = _mm256_set1_epi32(255), negativeLimit = _mm256_set1_epi32(-255);
-    const __m256i zero = _mm256_setzero_si256(), colour = _mm256_set1_epi32(0x00FFFFFF);
+    const __m256i lastBefore = _mm256_set1_epi32(static_cast<int>(n - 2));
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    // Byte 0 of each lane into its three colour bytes.
-    const __m256i spread = _mm256_setr_epi8(0, 0, 0, -1, 4, 4, 4, -1, 8, 8, 8, -1, 12, 12, 12, -1, 0, 0, 0,
-                                            -1, 4, 4, 4, -1, 8, 8, 8, -1, 12, 12, 12, -1);
+    const __m256i colour = _mm256_set1_epi32(0x00FFFFFF);
+    // Byte c of each half into the three colour bytes of that half's pixel c.
+    const __m256i spread = _mm256_setr_epi8(0, 0, 0, -1, 1, 1, 1, -1, 2, 2, 2, -1, 3, 3, 3, -1, 0, 0, 0, -1,
+                                            1, 1, 1, -1, 2, 2, 2, -1, 3, 3, 3, -1);
+    const int* samples = reinterpret_cast<const int*>(src + 1); // indexed by s - 1
     for (; k + 8 <= count; k += 8) {
         const std::uint32_t i = i0 + static_cast<std::uint32_t>(k);
-        const __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(h + i));
-        const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(h + i + 1));
-        const __m256i below = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(h + i + w));
+        const __m256i here = Load(h + i), next = Load(h + i + 1), below = Load(h + i + w);
         auto* o = reinterpret_cast<__m256i*>(out + i);
         const __m256i dx = _mm256_sub_epi32(here, next), dy = _mm256_sub_epi32(here, below);
-        const __m256i columns = _mm256_srai_epi32(dx, 3), rows = _mm256_srai_epi32(dy, 3);
-        __m256i sample, inside;
-        bool whole;
-        // Faint ripples, as the waves leave behind them, move each sample by at most one column back and
-        // one row up (columns and rows are 0 or -1, all bits set): the four candidates are then vectors
-        // loaded whole, and every sample lies inside once the first pixel is past index w + 1. Level
-        // water goes this way too, not by a shortcut of its own: the shortcut (the source's pixels as
-        // they are) would spare three loads but add a branch that the edges of the ripples make hard to
-        // predict, which costs more over stormy water than the loads save anywhere. The SSE2
-        // build, whose blends take three instructions each, keeps it.
-        const __m256i faint = _mm256_and_si256(_mm256_cmpeq_epi32(columns, _mm256_srai_epi32(columns, 31)),
-                                               _mm256_cmpeq_epi32(rows, _mm256_srai_epi32(rows, 31)));
-        const __m256i displacement = _mm256_add_epi32(_mm256_mullo_epi32(rows, width), columns);
-        // Where the water is calm the eight pixels share one displacement, and their samples lie side by
-        // side: then they are all inside when the first is at 1 or more and the last at n - 1 or less.
-        const __m256i firstDisplacement = _mm256_broadcastd_epi32(_mm256_castsi256_si128(displacement));
-        const std::uint32_t first = i + static_cast<std::uint32_t>(_mm256_cvtsi256_si32(displacement));
-        if (_mm256_movemask_epi8(faint) == -1 && i >= w + 2) {
-            const std::uint32_t* above = src + i - w;
-            const __m256i sameRow = _mm256_blendv_epi8(Load(src + i), Load(src + i - 1), columns);
-            const __m256i rowAbove = _mm256_blendv_epi8(Load(above), Load(above - 1), columns);
-            sample = _mm256_blendv_epi8(sameRow, rowAbove, rows);
-            inside = _mm256_cmpeq_epi32(zero, zero);
-            whole = true;
-        } else if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(displacement, firstDisplacement)) == -1 &&
-                   first - 1 < n - 8) {
-            sample = Load(src + first);
-            inside = _mm256_cmpeq_epi32(zero, zero);
-            whole = true;
-        } else {
-            const __m256i s = _mm256_add_epi32(
-                _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(i)), lanes), displacement);
-            // 1 <= s <= n - 1 as unsigned s - 1 <= n - 2.
-            const __m256i before = _mm256_sub_epi32(s, one);
-            inside = _mm256_cmpeq_epi32(_mm256_min_epu32(before, lastBelow), before);
-            sample = Sample(src, _mm256_and_si256(s, inside));
-            whole = _mm256_movemask_epi8(inside) == -1;
-        }
-        const __m256i t = _mm256_min_epi32(_mm256_max_epi32(dx, negativeLimit), limit);
-        const __m256i darken = _mm256_max_epi32(t, zero),
-                      lighten = _mm256_max_epi32(_mm256_sub_epi32(zero, t), zero);
+        const __m256i displacement =
+            _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(dy, 3), width), _mm256_srai_epi32(dx, 3));
+        // 1 <= s <= n - 1 as unsigned s - 1 <= n - 2.
+        const __m256i before = _mm256_add_epi32(
+            _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(i - 1)), lanes), displacement);
+        const __m256i inside = _mm256_cmpeq_epi32(_mm256_min_epu32(before, lastBefore), before);
+        const __m256i sample =
+            _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), samples, before, inside, 4);
+        // The slope saturated to 16 bits, then each way to a byte: 0 .. 255 to darken and to lighten.
+        const __m256i slope = _mm256_packs_epi32(dx, dx);
+        const __m256i darken = _mm256_packus_epi16(slope, slope);
+        const __m256i lighten =
+            _mm256_packus_epi16(_mm256_subs_epi16(_mm256_setzero_si256(), slope), _mm256_setzero_si256());
         const __m256i lit = _mm256_adds_epu8(sample, _mm256_shuffle_epi8(lighten, spread));
         __m256i result = _mm256_and_si256(_mm256_subs_epu8(lit, _mm256_shuffle_epi8(darken, spread)), colour);
-        if (!whole)
+        if (_mm256_movemask_epi8(inside) != -1)
             result = _mm256_blendv_epi8(_mm256_loadu_si256(o), result, inside);
-        Store<Streamed>(o, result);
+        _mm256_storeu_si256(o, result);
     }
     for (; k < count; ++k)
         RefractPixel(h, src, out, i0 + static_cast<std::uint32_t>(k), w, n);
 }
 
-// Two whole stretches a vector at a time, the last vector ending on the second cell past them.
-WIDE inline StretchPair WholePairAvx2(const std::uint32_t* p, const std::uint32_t* q, int stretch) {
-    __m256i anyP = _mm256_or_si256(Load(p), Load(p + stretch - 6));
-    __m256i anyQ = _mm256_or_si256(Load(q), Load(q + stretch - 6));
-    for (int k = 8; k < stretch; k += 8) {
-        anyP = _mm256_or_si256(anyP, Load(p + k));
-        anyQ = _mm256_or_si256(anyQ, Load(q + k));
-    }
-    return {!_mm256_testz_si256(anyP, anyP), !_mm256_testz_si256(anyQ, anyQ)};
-}
-WIDE bool SurveyRowAvx2(const std::uint32_t* row0, const std::uint32_t* row1, int interior, int stretch,
-                        std::uint64_t* moving0, std::uint64_t* moving1) {
-    return SurveyRowWith(row0, row1, interior, stretch, moving0, moving1, WholePairAvx2);
+WIDE void RestingRowAvx2(const std::uint32_t* src, std::uint32_t* out, int count) {
+    RestingRowLoop(src, out, count);
 }
 
-// Eight pixels at a time; cached, a vector whose eight pixels already hold their values is not stored.
-template <bool Streamed> WIDE void RestingRowAvx2(const std::uint32_t* src, std::uint32_t* out, int count) {
-    int k = 0;
-    if constexpr (Streamed)
-        for (; k < count && reinterpret_cast<std::uintptr_t>(out + k) % 32 != 0; ++k)
-            out[k] = src[k] & 0x00FFFFFFu;
-    const __m256i colour = _mm256_set1_epi32(0x00FFFFFF);
-    for (; k + 8 <= count; k += 8) {
-        auto* o = reinterpret_cast<__m256i*>(out + k);
-        const __m256i word = _mm256_and_si256(Load(src + k), colour);
-        if constexpr (!Streamed)
-            if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(word, _mm256_loadu_si256(o))) == -1)
-                continue;
-        Store<Streamed>(o, word);
-    }
-    for (; k < count; ++k)
-        RestingPixel(src, out, k);
+WIDE void PrefetchRowAvx2(const std::uint32_t* p, int count) {
+    PrefetchRowLoop(p, count);
 }
 
 } // namespace
 
-const RowKernels kAvx2Kernels{WaveRowAvx2,   RefractRowAvx2<false>, RefractRowAvx2<true>,
-                              SurveyRowAvx2, RestingRowAvx2<false>, RestingRowAvx2<true>};
+const RowKernels kAvx2Kernels{WaveRowAvx2, RefractRowAvx2, RestingRowAvx2, PrefetchRowAvx2};
 
 } // namespace water
 

@@ -1,5 +1,5 @@
-// The loop bodies every build of the row kernels shares, inlined into each, and the builds themselves.
-// Private to water/: the height field reaches them through RowKernels.h.
+// The loop bodies every build of the row kernels shares, inlined into each, and the tables of the
+// builds. Private to water/: the tick reaches them through RowKernels.h.
 #pragma once
 
 #include <algorithm>
@@ -7,8 +7,10 @@
 
 #include "RowKernels.h"
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define WATER_HAVE_AVX2_BUILD 1
+// The vector builds: x86, 64- or 32-bit, with compilers that build a function for a chosen instruction
+// set and report the processor's.
+#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
+#define WATER_HAVE_X86_BUILDS 1
 #endif
 
 namespace water {
@@ -59,54 +61,21 @@ namespace water {
         RefractPixel(h, src, out, i0 + static_cast<std::uint32_t>(k), w, n);
 }
 
-// Whether any of the cells first .. end - 1 holds other than 0, one cell at a time: the survey of the
-// build for targets without vectors, and every build's way with a last stretch shorter than the rest.
-[[gnu::always_inline]] inline bool CellsMove(const std::uint32_t* row, int first, int end) {
-    std::uint32_t any = 0;
-    for (int k = first; k < end; ++k)
-        any |= row[k];
-    return any != 0;
+[[gnu::always_inline]] inline void RestingRowLoop(const std::uint32_t* __restrict src,
+                                                  std::uint32_t* __restrict out, int count) {
+    for (int k = 0; k < count; ++k)
+        out[k] = src[k] & 0x00FFFFFFu;
 }
 
-// Whether each of two stretches, p and q, moves: the `stretch` cells from each and the two after them.
-struct StretchPair {
-    bool first, second;
-};
-
-// The frame of every build's survey: which cells each stretch reads, and where its bits go. A whole
-// stretch of both maps goes through wholePair(row0 + first, row1 + first, stretch), which reads the
-// two in step (faster, measured in the tick and in the program, than a row of one map and then the
-// other's); a last, shorter stretch through CellsMove.
-template <class WholePairFn>
-[[gnu::always_inline]] inline bool SurveyRowWith(const std::uint32_t* row0, const std::uint32_t* row1,
-                                                 int interior, int stretch, std::uint64_t* moving0,
-                                                 std::uint64_t* moving1, WholePairFn wholePair) {
-    std::uint64_t any = 0;
-    for (int a = 0, c = 0; a < interior; a += stretch, ++c) {
-        if (c % 64 == 0)
-            moving0[c / 64] = moving1[c / 64] = 0;
-        const StretchPair moves = a + stretch <= interior ? wholePair(row0 + a, row1 + a, stretch)
-                                                          : StretchPair{CellsMove(row0, a, interior + 2),
-                                                                        CellsMove(row1, a, interior + 2)};
-        moving0[c / 64] |= std::uint64_t{moves.first} << (c % 64);
-        moving1[c / 64] |= std::uint64_t{moves.second} << (c % 64);
-        any |= std::uint64_t{moves.first} | std::uint64_t{moves.second};
-    }
-    return any != 0;
+[[gnu::always_inline]] inline void PrefetchRowLoop(const std::uint32_t* p, int count) {
+    constexpr int kCellsPerLine = 16;
+    for (int k = 0; k < count; k += kCellsPerLine)
+        __builtin_prefetch(p + k);
 }
 
-// The pixel of water at rest, not stored when the output holds it already. The vector builds run this
-// for the pixels a whole vector does not cover.
-[[gnu::always_inline]] inline void RestingPixel(const std::uint32_t* src, std::uint32_t* out, int k) {
-    const std::uint32_t word = src[k] & 0x00FFFFFFu;
-    if (out[k] != word)
-        out[k] = word;
-}
-
-// The tables of each build: SSE2 vectors where the target has them (every x86-64), plain loops
-// elsewhere; AVX2 on x86-64 for the CPUs that run it.
-extern const RowKernels kPortableKernels;
-#ifdef WATER_HAVE_AVX2_BUILD
+extern const RowKernels kPlainKernels;
+#ifdef WATER_HAVE_X86_BUILDS
+extern const RowKernels kSse2Kernels;
 extern const RowKernels kAvx2Kernels;
 #endif
 

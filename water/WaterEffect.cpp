@@ -7,6 +7,7 @@
 
 #include "Renderer.h"
 #include "RowKernels.h"
+#include "Sweep.h"
 
 namespace {
 
@@ -25,15 +26,14 @@ std::uint32_t* Unsigned(std::int32_t* p) {
 
 CWaterEffect::CWaterEffect()
     : m_nDampShift(2), m_nPage(0), m_nWidth(0), m_nHeight(0), m_pHeight0(nullptr), m_pHeight1(nullptr),
-      m_pSource(nullptr), m_pOutput(nullptr), m_pShownAtRest(nullptr) {}
+      m_pSource(nullptr), m_pOutput(nullptr) {}
 
 CWaterEffect::~CWaterEffect() {
     FreeMaps();
 }
 
 void CWaterEffect::FreeMaps() {
-    delete[] m_pShownAtRest;
-    m_pShownAtRest = nullptr;
+    m_spans.Reset(0, 0);
     delete[] m_pHeight1;
     m_pHeight1 = nullptr;
     delete[] m_pHeight0;
@@ -57,8 +57,7 @@ void CWaterEffect::AttachSurface(const CRenderer* pRenderer) {
     if (n != 0) {
         m_pHeight0 = new std::int32_t[n]();
         m_pHeight1 = new std::int32_t[n]();
-        if (const std::size_t words = water::ShownWordCount(width, height))
-            m_pShownAtRest = new std::uint64_t[words]();
+        m_spans.Reset(width, height);
     }
     m_nWidth = width;
     m_nHeight = height;
@@ -82,32 +81,42 @@ void CWaterEffect::Splash(int x, int y, int nRadius, int nHeight, int nMap) {
             }
         }
     }
+    m_spans.Splashed(nMap, x, y, nRadius);
 }
 
 void CWaterEffect::Stir(POINT pt, int nRadius, int nHeight) {
     Splash(pt.x, pt.y, nRadius, nHeight, 0);
 }
 
+bool CWaterEffect::HasInterior() const {
+    return m_pHeight0 && m_nWidth >= 3 && m_nHeight >= 3;
+}
+
+water::Sweep CWaterEffect::FieldSweep() {
+    return water::Sweep(water::ActiveKernels(), water::Field{{Unsigned(m_pHeight0), Unsigned(m_pHeight1)},
+                                                             m_pSource,
+                                                             m_pOutput,
+                                                             m_nWidth,
+                                                             m_nHeight,
+                                                             &m_spans});
+}
+
 void CWaterEffect::Propagate(int nPage, int nShift) {
-    std::uint32_t* t = Unsigned(nPage == 0 ? m_pHeight0 : m_pHeight1);
-    const std::uint32_t* s = Unsigned(nPage == 0 ? m_pHeight1 : m_pHeight0);
-    water::ActiveKernels().WaveField(t, s, m_nWidth, m_nHeight, nShift);
+    if (HasInterior())
+        FieldSweep().Propagate(nPage, nShift);
 }
 
 void CWaterEffect::Refract() {
-    // A surface whose arrays could not be allocated has nothing to read from or draw into.
-    if (!m_pSource || !m_pOutput)
-        return;
-    water::ActiveKernels().RefractField(Unsigned(m_pHeight0), m_pSource, m_pOutput, m_nWidth, m_nHeight);
-    // The pass draws every stretch anew and keeps no flags: the next tick takes none for granted.
-    if (m_pShownAtRest)
-        std::fill_n(m_pShownAtRest, water::ShownWordCount(m_nWidth, m_nHeight), std::uint64_t{0});
+    if (HasInterior())
+        FieldSweep().Refract();
 }
 
 void CWaterEffect::Advance() {
-    // Refract, then Propagate(m_nPage, m_nDampShift), in one sweep over the rows.
-    water::ActiveKernels().Tick(Unsigned(m_pHeight0), Unsigned(m_pHeight1), m_pSource, m_pOutput, m_nWidth,
-                                m_nHeight, m_nPage, m_nDampShift, water::OutputStores::Cached,
-                                m_pShownAtRest);
+    if (HasInterior())
+        FieldSweep().Tick(m_nPage, m_nDampShift);
     m_nPage = m_nPage == 0 ? 1 : 0;
+}
+
+void CWaterEffect::NoteWrittenElsewhere() {
+    m_spans.AllMayMove();
 }

@@ -2,11 +2,19 @@
 // disc, a damped wave step from one map into the other, and the refraction pass that redraws the output
 // from the slope of the first map. Heights wrap as 32-bit two's complement; every division is a floor
 // shift. Border cells are never written. The pixel arrays are borrowed from the render surface.
+//
+// The field keeps, for each row of each map, the span of columns where cells may hold other than 0,
+// and for each row of the output where it may show other than the source at rest (water/RowSpans.h):
+// its own operations keep them, and a tick works only there. Code that writes a map, the source or
+// the output directly calls NoteWrittenElsewhere() before the field's next operation.
 #pragma once
 
 #include <cstdint>
 
 #include <windows.h>
+
+#include "RowSpans.h"
+#include "Sweep.h"
 
 class CRenderer;
 
@@ -28,6 +36,10 @@ public:
     void Refract();
     // One tick: Refract, Propagate(m_nPage, m_nDampShift), toggle m_nPage; both passes in one sweep.
     void Advance();
+    // After the maps, the source or the output were written other than through the operations above:
+    // every interior cell may then move and every output pixel differ, until the ticks have seen where.
+    // The maps' borders must still hold 0, as the operations above leave them.
+    void NoteWrittenElsewhere();
 
     int m_nDampShift;
     int m_nPage; // the map the next Propagate overwrites
@@ -40,9 +52,10 @@ public:
 
 private:
     void FreeMaps();
+    bool HasInterior() const;
+    water::Sweep FieldSweep();
 
-    // A bit per stretch of each row: whether the output already shows the source as water at rest does,
-    // which the next tick then leaves as it is (water/RowKernels.h). Valid because nothing but the
-    // refraction writes the output and nothing writes the source while the surface is attached.
-    std::uint64_t* m_pShownAtRest;
+    // Valid while nothing but these operations writes the maps and the output and nothing writes the
+    // source, as long as the surface is attached.
+    water::FieldSpans m_spans;
 };

@@ -25,6 +25,7 @@ TEST(Refraction, WorkedExampleOnFiveByFive) {
     pond.water.m_pHeight0[11] = 4;
     pond.water.m_pHeight0[12] = 80;
 
+    pond.water.NoteWrittenElsewhere();
     pond.water.Refract();
 
     std::vector<std::uint32_t> expected(25,
@@ -54,6 +55,7 @@ TEST(Refraction, ShadingSubtractsTheSlopeFromEachChannelAndClamps) {
         pond.water.m_pHeight0[i] = 1000;
         pond.water.m_pHeight0[i + 1] = 1000 - c.dx;
         pond.water.m_pHeight0[i + 100] = 1000;
+        pond.water.NoteWrittenElsewhere();
         pond.water.Refract();
         EXPECT_EQ(pond.renderer.m_pOutput[i], c.expected) << std::hex << c.source << " shaded by " << c.dx;
     }
@@ -79,6 +81,7 @@ TEST(Refraction, SlopesAtTheEndsOfTheRangeSaturate) {
         pond.water.m_pHeight0[i + 1] = static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(c.dx));
         pond.water.m_pHeight0[i + 16] = static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(c.dy));
         pond.renderer.m_pOutput[i] = 0x12345678;
+        pond.water.NoteWrittenElsewhere();
         pond.water.Refract();
         EXPECT_EQ(pond.renderer.m_pOutput[i], c.expected) << c.dx << ", " << c.dy;
     }
@@ -91,6 +94,7 @@ TEST(Refraction, DisplacementRunsOnTheFlatIndex) {
     // Last interior column of row 1: dx = 16 moves the sample two columns on, to column 0 of row 2.
     pond.water.m_pHeight0[8] = 16;
     pond.water.m_pHeight0[8 + 5] = 16;
+    pond.water.NoteWrittenElsewhere();
     pond.water.Refract();
     EXPECT_EQ(pond.renderer.m_pOutput[8], Word(110 - 16, 84, 84));
 }
@@ -103,6 +107,7 @@ TEST(Refraction, FlatWaterCopiesTheInteriorAndLeavesTheBorder) {
         pond.renderer.m_pOutput[k] = 0xDEADBEEF;
     }
     std::fill_n(pond.water.m_pHeight0, 35, -123456);
+    pond.water.NoteWrittenElsewhere();
     pond.water.Refract();
     for (int y = 0; y < 5; ++y)
         for (int x = 0; x < 7; ++x) {
@@ -118,6 +123,7 @@ TEST(Refraction, ThePictureChangesOnlyOnEverySecondTick) {
     Pond pond(16, 12);
     for (int k = 0; k < 16 * 12; ++k) // as Build leaves them: two copies of the picture
         pond.renderer.m_pDibBits[k] = pond.renderer.m_pOutput[k] = Word(k % 256, 128, 255 - k % 256);
+    pond.water.NoteWrittenElsewhere();
     pond.water.Splash(8, 6, 4, 800, 1); // a rain drop into the second map shows only through wave steps
     std::vector<std::uint32_t> previous = pond.Output();
     for (int tick = 0; tick < 8; ++tick) {

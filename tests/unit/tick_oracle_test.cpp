@@ -1,15 +1,15 @@
 // The height field against the plain model: random fields, random drops, extreme heights, many sizes,
-// every build of its kernels and each way of running them.
+// every build of its kernels and each way of running them, and the spans of moving water it keeps.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <climits>
-#include <numeric>
 #include <random>
 #include <vector>
 
 #include "tick_oracle.h"
 #include "RowKernels.h"
+#include "Sweep.h"
 #include "support/pond.h"
 
 namespace {
@@ -32,15 +32,30 @@ struct Rig {
         model.h1.resize(n);
         model.src.resize(n);
         model.out.resize(n);
-        shown.assign(water::ShownWordCount(w, h), 0);
-        // Everything random, borders included: the pass may sample border pixels, and a border cell
-        // must keep whatever it holds.
+        spans.Reset(w, h);
+        // Everything random, the pixels' borders included: the pass may sample border pixels, and a
+        // border pixel must keep whatever it holds. The maps' borders hold 0, as the field keeps them.
         for (int i = 0; i < n; ++i) {
             pond.water.m_pHeight0[i] = model.h0[i] = Height();
             pond.water.m_pHeight1[i] = model.h1[i] = Height();
             pond.renderer.m_pDibBits[i] = model.src[i] = static_cast<std::uint32_t>(random());
             pond.renderer.m_pOutput[i] = model.out[i] = static_cast<std::uint32_t>(random());
         }
+        Written();
+    }
+
+    // After writing the arrays directly: the maps' borders back to 0 and the field told.
+    void Written() {
+        const int w = model.width, h = model.height;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (x == 0 || y == 0 || x == w - 1 || y == h - 1) {
+                    const int i = y * w + x;
+                    pond.water.m_pHeight0[i] = model.h0[i] = 0;
+                    pond.water.m_pHeight1[i] = model.h1[i] = 0;
+                }
+        pond.water.NoteWrittenElsewhere();
+        spans.AllMayMove();
     }
 
     std::int32_t Height() {
@@ -61,6 +76,7 @@ struct Rig {
     // The mouse stirring the water, in the field and in the model.
     void Stir(int x, int y, int r, int h) {
         pond.water.Stir(POINT{x, y}, r, h);
+        spans.Splashed(0, x, y, r);
         model.Splash(x, y, r, h, 0);
     }
 
@@ -78,6 +94,7 @@ struct Rig {
             Stir(x, y, r, h);
         } else {
             pond.water.Splash(x, y, r, h, map);
+            spans.Splashed(map, x, y, r);
             model.Splash(x, y, r, h, map);
         }
     }
@@ -98,28 +115,31 @@ struct Rig {
             }
             column -= step; // the next column lies `step` lower: dx = step
         }
+        Written();
     }
 
     // A tick's two halves run row by row with a given build of the kernels, as the height field runs
-    // them: each pass over the whole field, or both in one sweep with either kind of output store,
-    // which keeps its flags of the output drawn at rest from one tick to the next, as the field does.
-    // The plain model takes the same tick.
-    enum class Way { Passes, SweepCached, SweepStreamed };
-    std::vector<std::uint64_t> shown;
+    // them, over spans of its own that it keeps from one tick to the next as the field does: each
+    // pass over the whole field, or both in one sweep. The plain model takes the same tick.
+    enum class Way { Passes, Sweep };
+    water::FieldSpans spans;
     void TickWith(const water::RowKernels& kernels, Way way, int page, int shift) {
         model.Refract();
         model.Propagate(page, shift);
-        auto* h0 = reinterpret_cast<std::uint32_t*>(pond.water.m_pHeight0);
-        auto* h1 = reinterpret_cast<std::uint32_t*>(pond.water.m_pHeight1);
-        const int w = model.width, h = model.height;
+        if (model.width < 3 || model.height < 3)
+            return;
+        water::Sweep sweep(kernels, water::Field{{reinterpret_cast<std::uint32_t*>(pond.water.m_pHeight0),
+                                                  reinterpret_cast<std::uint32_t*>(pond.water.m_pHeight1)},
+                                                 pond.renderer.m_pDibBits,
+                                                 pond.renderer.m_pOutput,
+                                                 model.width,
+                                                 model.height,
+                                                 &spans});
         if (way == Way::Passes) {
-            kernels.RefractField(h0, pond.renderer.m_pDibBits, pond.renderer.m_pOutput, w, h);
-            kernels.WaveField(page == 0 ? h0 : h1, page == 0 ? h1 : h0, w, h, shift);
+            sweep.Refract();
+            sweep.Propagate(page, shift);
         } else {
-            kernels.Tick(h0, h1, pond.renderer.m_pDibBits, pond.renderer.m_pOutput, w, h, page, shift,
-                         way == Way::SweepCached ? water::OutputStores::Cached
-                                                 : water::OutputStores::Streamed,
-                         shown.data());
+            sweep.Tick(page, shift);
         }
     }
 
@@ -130,6 +150,7 @@ struct Rig {
         std::fill_n(pond.water.m_pHeight1, n, 0);
         std::fill(model.h0.begin(), model.h0.end(), 0);
         std::fill(model.h1.begin(), model.h1.end(), 0);
+        Written();
     }
 
     void ExpectSame(const char* when) {
@@ -142,10 +163,11 @@ struct Rig {
 
 // Each build of the row kernels the CPU runs, not only the one the height field picks.
 std::vector<std::pair<const char*, const water::RowKernels*>> KernelBuilds() {
-    std::vector<std::pair<const char*, const water::RowKernels*>> builds{
-        {"portable", &water::PortableKernels()}};
-    if (water::WideKernels())
-        builds.emplace_back("wide", water::WideKernels());
+    std::vector<std::pair<const char*, const water::RowKernels*>> builds{{"plain", &water::PlainKernels()}};
+    if (water::Sse2Kernels())
+        builds.emplace_back("SSE2", water::Sse2Kernels());
+    if (water::Avx2Kernels())
+        builds.emplace_back("AVX2", water::Avx2Kernels());
     return builds;
 }
 
@@ -219,8 +241,7 @@ std::vector<Size> SweepSizes() {
 // height field can run them, on either page, with drops between the ticks.
 TEST(TickOracle, EveryKernelBuildMatchesThePlainModel) {
     const std::pair<const char*, Rig::Way> ways[] = {{"two passes", Rig::Way::Passes},
-                                                     {"one sweep, cached", Rig::Way::SweepCached},
-                                                     {"one sweep, streamed", Rig::Way::SweepStreamed}};
+                                                     {"one sweep", Rig::Way::Sweep}};
     for (const auto& [name, kernels] : KernelBuilds())
         for (const auto& [wayName, way] : ways) {
             unsigned seed = 5000;
@@ -251,7 +272,7 @@ TEST(TickOracle, EveryKernelBuildMatchesThePlainModel) {
 // just past its ends (index 0, index n), where the pixel must keep its value.
 TEST(TickOracle, EvenSlopesAtTheEndsOfTheFieldMatchThePlainModel) {
     for (const auto& [name, kernels] : KernelBuilds())
-        for (Rig::Way way : {Rig::Way::Passes, Rig::Way::SweepStreamed})
+        for (Rig::Way way : {Rig::Way::Passes, Rig::Way::Sweep})
             for (int width : {10, 11, 17, 18, 26, 33})
                 for (int height : {3, 4, 6})
                     for (int dr = -2; dr <= 2; ++dr)
@@ -264,6 +285,7 @@ TEST(TickOracle, EvenSlopesAtTheEndsOfTheFieldMatchThePlainModel) {
                                 for (int x = 0; x < width; ++x)
                                     rig.pond.water.m_pHeight0[y * width + x] = rig.model.h0[y * width + x] =
                                         -8 * dc * x - 8 * dr * y;
+                            rig.Written();
                             rig.TickWith(*kernels, way, 1, 2);
                             rig.ExpectSame("after a tick");
                             if (HasFatalFailure())
@@ -273,12 +295,12 @@ TEST(TickOracle, EvenSlopesAtTheEndsOfTheFieldMatchThePlainModel) {
 
 // Water that is level in places, at rest or raised or lowered as a whole, beside runs of any slope:
 // the SSE2 build's level vectors take a shortcut, which must hold only where a cell equals both its
-// right and its lower neighbour, and which must still clear the source's top byte; the AVX2 build's
-// go the faint ripples' way, which must give the same.
+// right and its lower neighbour, and which must still clear the source's top byte; the other builds
+// take no shortcut, and must give the same.
 TEST(TickOracle, LevelPatchesMatchThePlainModel) {
     unsigned seed = 9000;
     for (const auto& [name, kernels] : KernelBuilds())
-        for (Rig::Way way : {Rig::Way::Passes, Rig::Way::SweepCached, Rig::Way::SweepStreamed})
+        for (Rig::Way way : {Rig::Way::Passes, Rig::Way::Sweep})
             for (const Size& size : {Size{19, 7}, Size{40, 12}, Size{67, 9}})
                 for (Heights kind : {Heights::Small, Heights::Extreme}) {
                     SCOPED_TRACE(testing::Message()
@@ -297,6 +319,7 @@ TEST(TickOracle, LevelPatchesMatchThePlainModel) {
                                         level;
                             x += run;
                         }
+                    rig.Written();
                     for (int page : {0, 1, 0}) {
                         rig.TickWith(*kernels, way, page, 2);
                         rig.ExpectSame("after a tick");
@@ -306,8 +329,8 @@ TEST(TickOracle, LevelPatchesMatchThePlainModel) {
                 }
 }
 
-// A gentle rain like the program's: one drop every 37 ticks and the mouse stirring in between, on a
-// field narrower than a stretch of the sweep and on one several stretches wide.
+// A gentle rain like the program's: one drop every 37 ticks and the mouse stirring in between, so that
+// the spans grow and narrow through many ticks, on a narrow field and on a wide one.
 TEST(TickOracle, LongRainMatchesThePlainModel) {
     for (const Size& size : {Size{97, 61}, Size{301, 40}}) {
         SCOPED_TRACE(testing::Message() << size.w << " x " << size.h);
@@ -333,45 +356,35 @@ TEST(TickOracle, LongRainMatchesThePlainModel) {
     }
 }
 
-// Water at rest but for one cell, at the first, second, middle and last rows, in either map: the
-// sweep passes over the stretches whose cells are all 0, so a cell just outside a stretch's own
-// columns, which its passes still read, must count. Every column of a field several stretches wide,
-// and on a field of more than 128 stretches (4,200 columns: 132 of 32), the columns around the 64th
-// and the 128th stretch, where a new word of flags starts, and at the ends.
+// Water at rest but for one raised cell, at every column of the first, second, middle and last
+// interior rows, in either map: the spans must cover every cell the raised one feeds and every
+// pixel it shades, as the ripple spreads a cell a tick, up to the field's edges.
 TEST(TickOracle, OneRaisedCellInWaterAtRestMatchesThePlainModel) {
-    constexpr int kHeight = 6;
-    std::vector<int> everyColumn(150);
-    std::iota(everyColumn.begin(), everyColumn.end(), 0);
-    const std::vector<int> wideColumns{0,    1,    2,    3,    2047, 2048, 2049, 2050, 4031, 4032, 4033, 4034,
-                                       4095, 4096, 4097, 4098, 4099, 4160, 4161, 4196, 4197, 4198, 4199};
-    for (const auto& [width, columns] : {std::pair{150, everyColumn}, std::pair{4200, wideColumns}})
-        for (const auto& [name, kernels] : KernelBuilds())
-            for (Rig::Way way : {Rig::Way::SweepCached, Rig::Way::SweepStreamed}) {
-                Rig rig(width, kHeight, Heights::Small, 4242);
-                rig.Calm();
-                for (int x : columns)
-                    for (int y : {0, 1, kHeight / 2, kHeight - 1}) {
-                        SCOPED_TRACE(testing::Message()
-                                     << name << ", " << width << " wide, cell (" << x << ", " << y << ")");
-                        const int map = (x + y) % 2, i = y * width + x;
-                        const std::int32_t height = rig.Height() | 1;
-                        (map == 0 ? rig.pond.water.m_pHeight0 : rig.pond.water.m_pHeight1)[i] = height;
-                        (map == 0 ? rig.model.h0 : rig.model.h1)[i] = height;
-                        for (int page : {0, 1, 0, 1}) {
-                            rig.TickWith(*kernels, way, page, 2);
-                            rig.ExpectSame("after a tick");
-                            if (HasFatalFailure())
-                                return;
-                        }
-                        rig.Calm(); // back to rest for the next cell
+    constexpr int kWidth = 150, kHeight = 7;
+    for (const auto& [name, kernels] : KernelBuilds())
+        for (Rig::Way way : {Rig::Way::Passes, Rig::Way::Sweep})
+            for (int x = 1; x < kWidth - 1; ++x)
+                for (int y : {1, 2, kHeight / 2, kHeight - 2}) {
+                    SCOPED_TRACE(testing::Message() << name << ", cell (" << x << ", " << y << ")");
+                    Rig rig(kWidth, kHeight, Heights::Small, 4242);
+                    rig.Calm();
+                    rig.TickWith(*kernels, way, 1, 2); // the spans learn that the water is at rest
+                    const int map = (x + y) % 2;
+                    const std::int32_t height = rig.Height() | 1;
+                    rig.pond.water.Splash(x, y, 1, height, map); // radius 1: the centre alone
+                    rig.spans.Splashed(map, x, y, 1);
+                    rig.model.Splash(x, y, 1, height, map);
+                    for (int page : {0, 1, 0, 1}) {
+                        rig.TickWith(*kernels, way, page, 2);
+                        rig.ExpectSame("after a tick");
+                        if (HasFatalFailure())
+                            return;
                     }
-            }
+                }
 }
 
-// Bands of moving water in water at rest, over many stretches side by side: the sweep runs each band
-// through the kernels in one piece, which must start and end where the band's stretches do, across
-// the words of flags (a word to 64 stretches; 4,200 columns make 132 stretches) and up to the last,
-// shorter stretch.
+// Bands of moving water in water at rest: after the first tick the spans shrink to each band and
+// its edges, and then grow with the ripples, up to the field's edges.
 TEST(TickOracle, BandsOfMovingWaterMatchThePlainModel) {
     constexpr int kWidth = 4200, kHeight = 7;
     struct Band {
@@ -380,7 +393,7 @@ TEST(TickOracle, BandsOfMovingWaterMatchThePlainModel) {
     const Band bands[] = {{0, kWidth}, {1, 33}, {30, 100}, {2000, 2100}, {2040, 4100}, {4090, kWidth}};
     unsigned seed = 600;
     for (const auto& [name, kernels] : KernelBuilds())
-        for (Rig::Way way : {Rig::Way::SweepCached, Rig::Way::SweepStreamed})
+        for (Rig::Way way : {Rig::Way::Passes, Rig::Way::Sweep})
             for (const Band& band : bands) {
                 SCOPED_TRACE(testing::Message() << name << ", columns " << band.first << " to " << band.end);
                 Rig rig(kWidth, kHeight, Heights::Small, seed++);
@@ -391,7 +404,8 @@ TEST(TickOracle, BandsOfMovingWaterMatchThePlainModel) {
                         rig.pond.water.m_pHeight0[i] = rig.model.h0[i] = rig.Height();
                         rig.pond.water.m_pHeight1[i] = rig.model.h1[i] = rig.Height();
                     }
-                for (int page : {0, 1, 0}) {
+                rig.Written();
+                for (int page : {0, 1, 0, 1, 0}) {
                     rig.TickWith(*kernels, way, page, 2);
                     rig.ExpectSame("after a tick");
                     if (HasFatalFailure())

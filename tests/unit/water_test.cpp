@@ -134,6 +134,7 @@ TEST(WaterField, DampingKeepsThePartAboveTheFloorShift) {
     for (const auto& c : cases) {
         Pond pond(3, 3);
         pond.H0(1, 1) = -c.v;
+        pond.water.NoteWrittenElsewhere();
         pond.water.Propagate(0, c.shift);
         EXPECT_EQ(pond.H0(1, 1), c.expected) << "v = " << c.v << ", shift " << c.shift;
     }

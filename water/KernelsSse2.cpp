@@ -1,74 +1,74 @@
-// The portable build of the row kernels: on x86-64, SSE2 (which every x86-64 CPU runs), four pixels to
-// a vector; plain loops on other targets.
-#include <cstdint>
-
+// The SSE2 build of the row kernels, four pixels to a vector: every x86-64 processor runs it, and on
+// 32-bit x86 the processors that report SSE2, for which each function here is built (the 32-bit
+// build's own code assumes no more than a Pentium Pro).
 #include "RowBodies.h"
 
-#ifdef __x86_64__
+#ifdef WATER_HAVE_X86_BUILDS
+
 #include <emmintrin.h>
-#endif
+
+#include <cstdint>
+
+#define SSE2 [[gnu::target("sse2")]]
 
 namespace water {
 
 namespace {
 
-void WaveRowPortable(std::uint32_t* t, const std::uint32_t* up, const std::uint32_t* mid,
-                     const std::uint32_t* down, int count, int shift) {
+SSE2 void WaveRowSse2(std::uint32_t* t, const std::uint32_t* up, const std::uint32_t* mid,
+                      const std::uint32_t* down, int count, int shift) {
     WaveRowLoop(t, up, mid, down, count, shift);
 }
 
-#ifdef __x86_64__
-
 // The low 32 bits of each lane's product: SSE2 multiplies only the even lanes, into 64 bits.
-__m128i MultiplyLow(__m128i a, __m128i b) {
+SSE2 [[gnu::always_inline]] inline __m128i MultiplyLow(__m128i a, __m128i b) {
     const __m128i even = _mm_mul_epu32(a, b);
     const __m128i odd = _mm_mul_epu32(_mm_srli_epi64(a, 32), _mm_srli_epi64(b, 32));
     return _mm_unpacklo_epi32(_mm_shuffle_epi32(even, _MM_SHUFFLE(0, 0, 2, 0)),
                               _mm_shuffle_epi32(odd, _MM_SHUFFLE(0, 0, 2, 0)));
 }
 
-// src at each lane's index, loaded one by one.
-__m128i Sample(const std::uint32_t* src, __m128i at) {
+SSE2 [[gnu::always_inline]] inline __m128i Word(const std::uint32_t* src, std::uint32_t at) {
+    return _mm_cvtsi32_si128(static_cast<int>(src[at]));
+}
+
+// src at each lane's index, loaded one by one: on x86-64 the indices leave the vector two at a time.
+SSE2 [[gnu::always_inline]] inline __m128i Sample(const std::uint32_t* src, __m128i at) {
+#ifdef __x86_64__
     const auto low = static_cast<std::uint64_t>(_mm_cvtsi128_si64(at));
     const auto high = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(at, at)));
-    const __m128i first = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(src[low & 0xFFFFFFFFu])),
-                                             _mm_cvtsi32_si128(static_cast<int>(src[low >> 32])));
-    const __m128i second = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(src[high & 0xFFFFFFFFu])),
-                                              _mm_cvtsi32_si128(static_cast<int>(src[high >> 32])));
-    return _mm_unpacklo_epi64(first, second);
+    const auto a = static_cast<std::uint32_t>(low), b = static_cast<std::uint32_t>(low >> 32);
+    const auto c = static_cast<std::uint32_t>(high), d = static_cast<std::uint32_t>(high >> 32);
+#else
+    const auto a = static_cast<std::uint32_t>(_mm_cvtsi128_si32(at));
+    const auto b = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(at, 1)));
+    const auto c = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(at, 2)));
+    const auto d = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(at, 3)));
+#endif
+    return _mm_unpacklo_epi64(_mm_unpacklo_epi32(Word(src, a), Word(src, b)),
+                              _mm_unpacklo_epi32(Word(src, c), Word(src, d)));
 }
 
 // Bytes 0 .. 3 of v, each repeated through the 32-bit lane of its pixel.
-__m128i SpreadBytes(__m128i v) {
+SSE2 [[gnu::always_inline]] inline __m128i SpreadBytes(__m128i v) {
     const __m128i pairs = _mm_unpacklo_epi8(v, v);
     return _mm_unpacklo_epi16(pairs, pairs);
 }
 
-__m128i Load(const std::uint32_t* p) {
+SSE2 [[gnu::always_inline]] inline __m128i Load(const std::uint32_t* p) {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
 }
 
 // Each lane of `yes` where `mask` is all ones, of `no` where it is 0.
-__m128i Select(__m128i mask, __m128i yes, __m128i no) {
+SSE2 [[gnu::always_inline]] inline __m128i Select(__m128i mask, __m128i yes, __m128i no) {
     return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
-}
-
-template <bool Streamed> void Store(__m128i* o, __m128i v) {
-    if constexpr (Streamed)
-        _mm_stream_si128(o, v);
-    else
-        _mm_storeu_si128(o, v);
 }
 
 // A pixel's shading is one amount added to its three channels and one taken away, each saturating at
 // the channel's ends: the slope clamped to +-255, as a darkening when positive, else a lightening.
-template <bool Streamed>
-void RefractRowPortable(const std::uint32_t* h, const std::uint32_t* src, std::uint32_t* out,
-                        std::uint32_t i0, int count, std::uint32_t w, std::uint32_t n) {
+SSE2 void RefractRowSse2(const std::uint32_t* h, const std::uint32_t* src, std::uint32_t* out,
+                         std::uint32_t i0, int count, std::uint32_t w, std::uint32_t n) {
     int k = 0;
-    if constexpr (Streamed) // a streaming store takes a whole aligned vector
-        for (; k < count && reinterpret_cast<std::uintptr_t>(out + i0 + k) % 16 != 0; ++k)
-            RefractPixel(h, src, out, i0 + static_cast<std::uint32_t>(k), w, n);
     const __m128i width = _mm_set1_epi32(static_cast<int>(w));
     const __m128i one = _mm_set1_epi32(1), signBit = _mm_set1_epi32(INT32_MIN);
     // s - 1 < n - 1 unsigned, compared as signed with both sides' sign bits flipped.
@@ -78,16 +78,13 @@ void RefractRowPortable(const std::uint32_t* h, const std::uint32_t* src, std::u
     const __m128i lanes = _mm_setr_epi32(0, 1, 2, 3);
     for (; k + 4 <= count; k += 4) {
         const std::uint32_t i = i0 + static_cast<std::uint32_t>(k);
-        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i));
-        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i + 1));
-        const __m128i below = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i + w));
+        const __m128i here = Load(h + i), next = Load(h + i + 1), below = Load(h + i + w);
         auto* o = reinterpret_cast<__m128i*>(out + i);
         // Level water, each cell equal to its right and lower neighbours, neither displaces nor shades:
         // the four pixels are the source's own, which lie inside as the interior does.
         const __m128i level = _mm_and_si128(_mm_cmpeq_epi32(here, next), _mm_cmpeq_epi32(here, below));
         if (_mm_movemask_epi8(level) == 0xFFFF) {
-            Store<Streamed>(
-                o, _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)), colour));
+            _mm_storeu_si128(o, _mm_and_si128(Load(src + i), colour));
             continue;
         }
         const __m128i dx = _mm_sub_epi32(here, next), dy = _mm_sub_epi32(here, below);
@@ -130,76 +127,25 @@ void RefractRowPortable(const std::uint32_t* h, const std::uint32_t* src, std::u
         __m128i result =
             _mm_and_si128(_mm_subs_epu8(lit, SpreadBytes(_mm_packus_epi16(darken, darken))), colour);
         if (!whole)
-            result =
-                _mm_or_si128(_mm_and_si128(inside, result), _mm_andnot_si128(inside, _mm_loadu_si128(o)));
-        Store<Streamed>(o, result);
+            result = Select(inside, result, _mm_loadu_si128(o));
+        _mm_storeu_si128(o, result);
     }
     for (; k < count; ++k)
         RefractPixel(h, src, out, i0 + static_cast<std::uint32_t>(k), w, n);
 }
 
-// Four pixels at a time; cached, a vector whose four pixels already hold their values is not stored.
-template <bool Streamed> void RestingRowPortable(const std::uint32_t* src, std::uint32_t* out, int count) {
-    int k = 0;
-    if constexpr (Streamed)
-        for (; k < count && reinterpret_cast<std::uintptr_t>(out + k) % 16 != 0; ++k)
-            out[k] = src[k] & 0x00FFFFFFu;
-    const __m128i colour = _mm_set1_epi32(0x00FFFFFF);
-    for (; k + 4 <= count; k += 4) {
-        auto* o = reinterpret_cast<__m128i*>(out + k);
-        const __m128i word = _mm_and_si128(Load(src + k), colour);
-        if constexpr (!Streamed)
-            if (_mm_movemask_epi8(_mm_cmpeq_epi32(word, _mm_loadu_si128(o))) == 0xFFFF)
-                continue;
-        Store<Streamed>(o, word);
-    }
-    for (; k < count; ++k)
-        RestingPixel(src, out, k);
+SSE2 void RestingRowSse2(const std::uint32_t* src, std::uint32_t* out, int count) {
+    RestingRowLoop(src, out, count);
 }
 
-// Two whole stretches a vector at a time, the last vector ending on the second cell past them.
-inline StretchPair WholePairSse2(const std::uint32_t* p, const std::uint32_t* q, int stretch) {
-    __m128i anyP = _mm_or_si128(Load(p), Load(p + stretch - 2));
-    __m128i anyQ = _mm_or_si128(Load(q), Load(q + stretch - 2));
-    for (int k = 4; k < stretch; k += 4) {
-        anyP = _mm_or_si128(anyP, Load(p + k));
-        anyQ = _mm_or_si128(anyQ, Load(q + k));
-    }
-    const __m128i zero = _mm_setzero_si128();
-    return {_mm_movemask_epi8(_mm_cmpeq_epi32(anyP, zero)) != 0xFFFF,
-            _mm_movemask_epi8(_mm_cmpeq_epi32(anyQ, zero)) != 0xFFFF};
+SSE2 void PrefetchRowSse2(const std::uint32_t* p, int count) {
+    PrefetchRowLoop(p, count);
 }
-bool SurveyRowPortable(const std::uint32_t* row0, const std::uint32_t* row1, int interior, int stretch,
-                       std::uint64_t* moving0, std::uint64_t* moving1) {
-    return SurveyRowWith(row0, row1, interior, stretch, moving0, moving1, WholePairSse2);
-}
-
-#else
-
-bool SurveyRowPortable(const std::uint32_t* row0, const std::uint32_t* row1, int interior, int stretch,
-                       std::uint64_t* moving0, std::uint64_t* moving1) {
-    const auto wholePair = [](const std::uint32_t* p, const std::uint32_t* q, int cells) {
-        return StretchPair{CellsMove(p, 0, cells + 2), CellsMove(q, 0, cells + 2)};
-    };
-    return SurveyRowWith(row0, row1, interior, stretch, moving0, moving1, wholePair);
-}
-
-template <bool Streamed> void RestingRowPortable(const std::uint32_t* src, std::uint32_t* out, int count) {
-    for (int k = 0; k < count; ++k)
-        RestingPixel(src, out, k);
-}
-
-template <bool Streamed>
-void RefractRowPortable(const std::uint32_t* h, const std::uint32_t* src, std::uint32_t* out,
-                        std::uint32_t i0, int count, std::uint32_t w, std::uint32_t n) {
-    RefractRowLoop(h, src, out, i0, count, w, n);
-}
-
-#endif
 
 } // namespace
 
-const RowKernels kPortableKernels{WaveRowPortable,   RefractRowPortable<false>, RefractRowPortable<true>,
-                                  SurveyRowPortable, RestingRowPortable<false>, RestingRowPortable<true>};
+const RowKernels kSse2Kernels{WaveRowSse2, RefractRowSse2, RestingRowSse2, PrefetchRowSse2};
 
 } // namespace water
+
+#endif
