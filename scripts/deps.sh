@@ -7,5 +7,5 @@ exec bash "$(dirname "$0")/install_packages.sh" \
   build-essential cmake pkg-config clang-14 llvm-14 libclang-rt-14-dev \
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libfontconfig-dev libjpeg-dev libpng-dev libtiff-dev libx11-dev \
   libgtest-dev libgmock-dev libbenchmark-dev \
-  fontconfig fonts-dejavu-core fonts-wine xvfb xauth x11-utils xdotool imagemagick \
+  fontconfig fonts-dejavu-core fonts-wine xvfb xauth x11-utils xdotool imagemagick libxdamage-dev \
   "$@"
