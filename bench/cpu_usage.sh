@@ -17,6 +17,7 @@
 #   BUILDS: which to run and in what order (default "linux windows"); an entry LABEL=DIR runs the build
 #     tree DIR under that label, a Linux one when LABEL starts with "linux", else a Windows one (to
 #     compare two builds of one kind in one run)
+#   KEEP_WORK: when set, the folder of logs stays
 # Needs Xvfb, xdotool, ImageMagick, wine, a C compiler and libxdamage-dev.
 set -euo pipefail
 
