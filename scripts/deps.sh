@@ -10,5 +10,5 @@ exec bash "$(dirname "$0")/install_packages.sh" \
   libgtest-dev libgmock-dev libbenchmark-dev \
   fontconfig fonts-dejavu-core fonts-wine xvfb xauth x11-utils x11-xserver-utils xdotool imagemagick \
   dbus-daemon dbus-bin at-spi2-core python3-pyatspi python3-gi gir1.2-gtk-3.0 \
-  openbox \
+  openbox libxdamage-dev \
   "$@"

@@ -1,6 +1,7 @@
 // Window DCs draw into the top-level window's framebuffer; painting order, erasing and what reaches
 // the screen.
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "gdi/Internal.h"
 #include "testing/InputInjection.h"
 #include "window_test_support.h"
+#include "windows/WindowTable.h"
 
 using namespace wmtest;
 
@@ -205,6 +207,78 @@ TEST_F(Painting, DrawingReachesTheScreenWhenTheWindowDcIsReleased) {
     MSG m;
     EXPECT_FALSE(PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE));
     EXPECT_EQ(saved.List().size(), 1u) << "nothing changed since";
+}
+
+// A picture blitted again and again, as the effect does each step: only the pixels that differ from what
+// the window holds are marked changed, as one rectangle per run of rows, and only they reach the screen.
+TEST_F(Painting, ABlitMarksChangedOnlyWhatDiffersFromTheWindow) {
+    if (!SavesFrames())
+        GTEST_SKIP() << "needs the dummy video driver, which saves its frames";
+    constexpr int kWidth = 40, kHeight = 30;             // the window's client area
+    constexpr int kLeft = 5, kTop = 6, kW = 20, kH = 10; // where the picture goes
+    HWND top = Keep(Painted(nullptr, 0, 0, kWidth, kHeight));
+    Drain();
+    const SavedFrames saved;
+
+    // Bottom-up, as the effect's surface: buffer row 0 is the picture's lowest line.
+    std::vector<std::uint32_t> picture(kW * kH);
+    for (std::size_t i = 0; i < picture.size(); ++i)
+        picture[i] = static_cast<std::uint32_t>(i * 2654435761u) & 0xFFFFFF;
+    auto shown = [&](int x, int y) -> std::uint32_t& { return picture[(kH - 1 - y) * kW + x]; };
+    BITMAPINFO bmi{};
+    bmi.bmiHeader = {sizeof(BITMAPINFOHEADER), kW, kH, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    using Rects = std::vector<std::array<LONG, 4>>;
+    auto blit = [&] {
+        HDC dc = GetDC(top);
+        EXPECT_EQ(
+            SetDIBitsToDevice(dc, kLeft, kTop, kW, kH, 0, 0, 0, kH, picture.data(), &bmi, DIB_RGB_COLORS),
+            kH);
+        Rects changed;
+        for (const RECT& r : win32::detail::FindWnd(top)->changed)
+            changed.push_back({r.left, r.top, r.right, r.bottom});
+        ReleaseDC(top, dc);
+        return changed;
+    };
+    // The whole framebuffer, and the last frame on the screen, against the picture over the background.
+    auto expectShown = [&] {
+        const std::vector<std::filesystem::path> frames = saved.List();
+        ASSERT_FALSE(frames.empty());
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const bool inside = x >= kLeft && x < kLeft + kW && y >= kTop && y < kTop + kH;
+                const std::uint32_t want = inside ? shown(x - kLeft, y - kTop) : kBlue;
+                ASSERT_EQ(Pixel(top, x, y), want) << x << ", " << y;
+                ASSERT_EQ(BmpPixel(frames.back(), x, y), want) << "on the screen: " << x << ", " << y;
+            }
+    };
+
+    EXPECT_EQ(blit(), (Rects{{kLeft, kTop, kLeft + kW, kTop + kH}}))
+        << "all of it differs from the background";
+    expectShown();
+    EXPECT_TRUE(blit().empty()) << "the same picture again";
+    EXPECT_EQ(saved.List().size(), 1u) << "a step that changed nothing sends nothing to the screen";
+
+    struct Case {
+        const char* what;
+        std::vector<POINT> pixels; // picture coordinates, top-down
+        Rects changed;             // window coordinates
+    };
+    const Case cases[] = {
+        {"one pixel", {{7, 3}}, {{12, 9, 13, 10}}},
+        {"the first and last pixel of a row: the span between", {{0, 2}, {19, 2}}, {{5, 8, 25, 9}}},
+        {"pixels on adjacent rows: one rectangle", {{3, 1}, {9, 2}}, {{8, 7, 15, 9}}},
+        {"rows apart: a rectangle each", {{3, 0}, {9, 9}}, {{8, 6, 9, 7}, {14, 15, 15, 16}}},
+        {"the picture's corners", {{0, 0}, {19, 9}}, {{5, 6, 6, 7}, {24, 15, 25, 16}}},
+    };
+    std::size_t frames = saved.List().size();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const POINT& p : c.pixels)
+            shown(p.x, p.y) ^= 0x010203;
+        EXPECT_EQ(blit(), c.changed);
+        EXPECT_EQ(saved.List().size(), ++frames);
+        expectShown();
+    }
 }
 
 using SlowSteps = FakeClockTest;

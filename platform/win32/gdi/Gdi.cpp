@@ -7,7 +7,9 @@
 #include <limits>
 #include <new>
 
+#include "gdi/ChangedCopy.h"
 #include "HandleTable.h"
+#include "Rects.h"
 
 namespace win32::detail {
 namespace {
@@ -74,6 +76,31 @@ HBITMAP StockBitmap() {
     }
     return t.stockBitmap;
 }
+
+// Gathers the rows that a blit changed, one span each, into rectangles of consecutive rows, and notes
+// each drawn once it ends: what did not change need not reach the screen again.
+class ChangedBands {
+public:
+    explicit ChangedBands(const DrawTarget& target) : m_target(target) {}
+    void AddRow(LONG y, LONG left, LONG right) {
+        if (m_band.bottom != y || Empty(m_band)) {
+            Finish();
+            m_band = {left, y, right, y + 1};
+            return;
+        }
+        m_band.left = std::min(m_band.left, left);
+        m_band.right = std::max(m_band.right, right);
+        m_band.bottom = y + 1;
+    }
+    void Finish() {
+        NoteDrawn(m_target, m_band);
+        m_band = {};
+    }
+
+private:
+    const DrawTarget& m_target;
+    RECT m_band{};
+};
 
 } // namespace
 
@@ -368,7 +395,7 @@ int WINAPI SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, in
     if (lines <= 0)
         return 0;
     const auto* src = static_cast<const std::uint32_t*>(lpvBits);
-    RECT drawn{std::numeric_limits<LONG>::max(), std::numeric_limits<LONG>::max(), 0, 0};
+    ChangedBands changed(t);
     for (std::int64_t j = 0; j < static_cast<std::int64_t>(h); ++j) {
         // Destination row yDest + j shows DIB row (ySrc + h - 1 - j) counted from the bottom for a
         // bottom-up DIB, and row ySrc + j counted from the top for a top-down one.
@@ -400,14 +427,14 @@ int WINAPI SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, in
         x1 = std::min<std::int64_t>(x1, x0 + (srcW - sx0));
         if (x1 <= x0)
             continue;
-        std::memcpy(&t.At(static_cast<int>(x0), static_cast<int>(sy)), src + bufferRow * srcW + sx0,
-                    static_cast<std::size_t>(x1 - x0) * 4);
-        drawn.left = std::min<LONG>(drawn.left, static_cast<LONG>(x0));
-        drawn.right = std::max<LONG>(drawn.right, static_cast<LONG>(x1));
-        drawn.top = std::min<LONG>(drawn.top, static_cast<LONG>(sy));
-        drawn.bottom = std::max<LONG>(drawn.bottom, static_cast<LONG>(sy + 1));
+        const WordSpan span =
+            CopyChangedWords(&t.At(static_cast<int>(x0), static_cast<int>(sy)), src + bufferRow * srcW + sx0,
+                             static_cast<std::size_t>(x1 - x0));
+        if (!span.Empty())
+            changed.AddRow(static_cast<LONG>(sy), static_cast<LONG>(x0 + span.first),
+                           static_cast<LONG>(x0 + span.last));
     }
-    NoteDrawn(t, drawn);
+    changed.Finish();
     return static_cast<int>(lines);
 }
 
