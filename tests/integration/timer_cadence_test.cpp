@@ -51,43 +51,6 @@ TEST_F(Timers, StepAndRainTimersKeepTheirPeriods) {
     EXPECT_EQ(rain, (std::vector<Millis>{1500, 3000}));
 }
 
-// Two effects' step timers, started apart, come to share one wake-up a period: the later one joins
-// the earlier once it is due within half a period, and both keep their period. A timer of another
-// period joins nothing.
-TEST_F(Timers, TimersOfOnePeriodComeToShareAWakeUp) {
-    for (const Millis apart : {15, 25}) {
-        SCOPED_TRACE(apart);
-        HWND first = Keep(TopLevel()), second = Keep(TopLevel());
-        const Millis start = Now();
-        SetTimer(first, 1, 40, nullptr);
-        AdvanceFakeClock(apart);
-        SetTimer(second, 1, 40, nullptr);
-        SetTimer(second, 2, 50, nullptr);
-        std::vector<Millis> firstAt, secondAt, otherAt;
-        Recorder::hook = [&](HWND h, UINT m, WPARAM w, LPARAM) -> std::optional<LRESULT> {
-            if (m == WM_TIMER && Now() - start <= 200)
-                (w == 2 ? otherAt : h == first ? firstAt : secondAt).push_back(Now() - start);
-            return std::nullopt;
-        };
-        MSG m;
-        while (Now() <= start + 200 && GetMessageW(&m, nullptr, 0, 0) > 0)
-            DispatchMessageW(&m);
-        Recorder::hook = nullptr;
-        // 15 apart: the second (due at 55) joins the first at 40. 25 apart: the first (due at 80)
-        // joins the second at 65.
-        const std::vector<Millis> shared =
-            apart == 15 ? std::vector<Millis>{40, 80, 120, 160, 200} : std::vector<Millis>{65, 105, 145, 185};
-        EXPECT_EQ(secondAt, shared);
-        if (apart == 15)
-            EXPECT_EQ(firstAt, shared);
-        else
-            EXPECT_EQ(firstAt, (std::vector<Millis>{40, 65, 105, 145, 185}));
-        EXPECT_EQ(otherAt, (std::vector<Millis>{apart + 50, apart + 100, apart + 150}));
-        DestroyWindow(first);
-        DestroyWindow(second);
-    }
-}
-
 TEST_F(Timers, ADueTimerIsPendingOnceHoweverLongItWaits) {
     HWND h = Keep(TopLevel());
     SetTimer(h, 1, 40, nullptr);

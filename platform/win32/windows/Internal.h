@@ -70,11 +70,8 @@ struct DueTimer {
 
 // The due timer the filter takes that fell due first; false when none is due.
 bool FindDueTimer(const MessageFilter& filter, Millis now, DueTimer& timer);
-// The timer's WM_TIMER has been taken from the queue: the next one comes a period from now. Timers of
-// its period due within half a period count as due until EndTimerJoining.
+// The timer's WM_TIMER has been taken from the queue: the next one comes a period from now.
 void TimerServed(HWND hwnd, UINT_PTR id, Millis now);
-void EndTimerJoining(); // the thread is about to wait
-
 // The earliest time at which a timer the filter takes falls due; false when there is none.
 bool NextTimerDue(const MessageFilter& filter, Millis& when);
 

@@ -89,7 +89,6 @@ bool Next(MSG& out, const MessageFilter& f, bool remove) {
 // Blocks until input arrives or the next timer the filter takes is due. With the fake clock, the
 // clock jumps to that moment instead.
 void Wait(const MessageFilter& f) {
-    EndTimerJoining();
     Millis due = 0;
     const bool timer = NextTimerDue(f, due);
     backend::Event e;

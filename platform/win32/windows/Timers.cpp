@@ -1,9 +1,5 @@
 // Window timers. A timer does not queue messages: when it is due and nothing else is waiting, the queue
 // makes one WM_TIMER for it; once that is taken, the next is due a full period later (no catch-up).
-// Timers of one period share a wake-up, as timers share the system's clock tick on Windows: once one
-// is served, another of the same period that falls due within half a period counts as due until the
-// thread next waits. It comes early once, and from then on the two keep one phase, so the thread wakes
-// once a period for both instead of once for each.
 #include <algorithm>
 
 #include "windows/Internal.h"
@@ -14,24 +10,6 @@ namespace {
 
 constexpr UINT kMinimumPeriod = 10; // USER_TIMER_MINIMUM
 constexpr UINT kMaximumPeriod = 0x7FFFFFFF;
-
-// The wake-up that timers of the last one served's period may still join.
-struct Joinable {
-    Millis period = 0;
-    Millis from = 0, until = 0; // the span of the wake-up; due no later than `until`
-    bool open = false;
-};
-
-Joinable& Joining() {
-    static Joinable joining;
-    return joining;
-}
-
-bool CountsAsDue(const Timer& t, Millis now) {
-    const Joinable& j = Joining();
-    return t.due <= now ||
-           (j.open && now >= j.from && now <= j.until && t.period == j.period && t.due <= j.until);
-}
 
 // Calls fn(window, timer) for the timers of every window the filter takes.
 template <typename Fn> void ForEachTimer(const MessageFilter& f, Fn&& fn) {
@@ -50,7 +28,7 @@ template <typename Fn> void ForEachTimer(const MessageFilter& f, Fn&& fn) {
 bool FindDueTimer(const MessageFilter& f, Millis now, DueTimer& out) {
     const Timer* best = nullptr;
     ForEachTimer(f, [&](Window& w, Timer& t) {
-        if (!CountsAsDue(t, now))
+        if (t.due > now)
             return;
         if (!best || t.due < best->due || (t.due == best->due && t.order < best->order)) {
             best = &t;
@@ -63,14 +41,8 @@ bool FindDueTimer(const MessageFilter& f, Millis now, DueTimer& out) {
 void TimerServed(HWND hwnd, UINT_PTR id, Millis now) {
     if (Window* w = FindWnd(hwnd))
         for (Timer& t : w->timers)
-            if (t.id == id) {
+            if (t.id == id)
                 t.due = now + t.period;
-                Joining() = Joinable{t.period, now, now + t.period / 2, true};
-            }
-}
-
-void EndTimerJoining() {
-    Joining().open = false;
 }
 
 bool NextTimerDue(const MessageFilter& f, Millis& when) {
