@@ -1,5 +1,5 @@
 // The tick's time in the cases of tick_cases.h, built for both builds (Google Benchmark has no mingw
-// build), so that bench/tick_both_builds.sh can run the same cases on each. Each round times every
+// build), so that bench/tick_both_builds.py can run the same cases on each. Each round times every
 // case in turn, a batch of ticks each, and the median of the rounds' times is printed per case, in
 // milliseconds a tick: "WIDTHxHEIGHT WEATHER MS", and "WIDTHxHEIGHT baseline MS".
 // Usage: tick_probe [ROUNDS] [WIDTHxHEIGHT ...]
