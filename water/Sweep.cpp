@@ -27,7 +27,7 @@ Span NonZero(const std::uint32_t* row, Span span) {
 
 } // namespace
 
-Span Sweep::RefractedColumns(int row) {
+[[gnu::always_inline]] inline Span Sweep::RefractedColumns(int row) {
     FieldSpans& spans = *m_field.spans;
     // A pixel reads its own cell, the next one in its row and the one below it.
     return Clipped(Union(Widened(spans.Moving(0, row), 1, 0), spans.Moving(0, row + 1)), spans.Interior());
@@ -41,8 +41,10 @@ void Sweep::RefractColumns(int row, Span columns) {
                          columns.Count(), w, w * static_cast<std::uint32_t>(m_field.height));
 }
 
-void Sweep::PutBackAtRest(int row, Span refracted) {
+[[gnu::always_inline]] inline void Sweep::PutBackAtRest(int row, Span refracted) {
     Span& drawn = m_field.spans->Drawn(row);
+    if (drawn.Empty() && refracted.Empty())
+        return;
     if (refracted.Empty()) {
         PutSourceBack(row, drawn);
     } else {
@@ -65,7 +67,7 @@ void Sweep::AskForSource(int row, Span columns) {
                               columns.Count());
 }
 
-Span Sweep::SteppedColumns(int row, int target) {
+[[gnu::always_inline]] inline Span Sweep::SteppedColumns(int row, int target) {
     FieldSpans& spans = *m_field.spans;
     const int source = 1 - target;
     // A cell reads its own old value and its eight neighbours in the other map.
@@ -136,11 +138,13 @@ void Sweep::Tick(int page, int shift) {
     Span stepped;
     for (int row = 1; row < m_field.height; ++row) {
         const Span refracted = drawn && row + 1 < m_field.height ? RefractedColumns(row) : Span{};
-        RefractAndStep(row, refracted, target, shift, stepped);
+        // Water at rest: nothing to refract or step, and at most a put back.
+        if (!refracted.Empty() || !stepped.Empty()) {
+            RefractAndStep(row, refracted, target, shift, stepped);
+            NarrowMoving(row - 1, target, stepped);
+        }
         if (drawn && row + 1 < m_field.height)
             PutBackAtRest(row, refracted);
-        if (row >= 2)
-            NarrowMoving(row - 1, target, stepped);
         stepped = row + 1 < m_field.height ? SteppedColumns(row, target) : Span{};
     }
 }
