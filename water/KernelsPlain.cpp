@@ -18,6 +18,14 @@ void RefractRowPlain(const std::uint32_t* h, const std::uint32_t* src, std::uint
     RefractRowLoop(h, src, out, i0, count, w, n);
 }
 
+void RefractAndStepRowPlain(const std::uint32_t* h, const std::uint32_t* src, std::uint32_t* out,
+                            std::uint32_t i0, std::uint32_t w, std::uint32_t n, std::uint32_t* t,
+                            const std::uint32_t* up, const std::uint32_t* mid, const std::uint32_t* down,
+                            int shift, int count) {
+    RefractRowLoop(h, src, out, i0, count, w, n);
+    WaveRowLoop(t, up, mid, down, count, shift);
+}
+
 void RestingRowPlain(const std::uint32_t* src, std::uint32_t* out, int count) {
     RestingRowLoop(src, out, count);
 }
@@ -30,6 +38,7 @@ void PrefetchRowPlain(const std::uint32_t* p, int count) {
 
 } // namespace
 
-const RowKernels kPlainKernels{WaveRowPlain, RefractRowPlain, RestingRowPlain, PrefetchRowPlain};
+const RowKernels kPlainKernels{WaveRowPlain, RefractRowPlain, RefractAndStepRowPlain, RestingRowPlain,
+                               PrefetchRowPlain};
 
 } // namespace water

@@ -134,6 +134,16 @@ SSE2 void RefractRowSse2(const std::uint32_t* h, const std::uint32_t* src, std::
         RefractPixel(h, src, out, i0 + static_cast<std::uint32_t>(k), w, n);
 }
 
+// The two loops one after the other: SSE2's refraction branches on the water's shape, and has few
+// waits to fill.
+SSE2 void RefractAndStepRowSse2(const std::uint32_t* h, const std::uint32_t* src, std::uint32_t* out,
+                                std::uint32_t i0, std::uint32_t w, std::uint32_t n, std::uint32_t* t,
+                                const std::uint32_t* up, const std::uint32_t* mid, const std::uint32_t* down,
+                                int shift, int count) {
+    RefractRowSse2(h, src, out, i0, count, w, n);
+    WaveRowSse2(t, up, mid, down, count, shift);
+}
+
 SSE2 void RestingRowSse2(const std::uint32_t* src, std::uint32_t* out, int count) {
     RestingRowLoop(src, out, count);
 }
@@ -144,7 +154,8 @@ SSE2 void PrefetchRowSse2(const std::uint32_t* p, int count) {
 
 } // namespace
 
-const RowKernels kSse2Kernels{WaveRowSse2, RefractRowSse2, RestingRowSse2, PrefetchRowSse2};
+const RowKernels kSse2Kernels{WaveRowSse2, RefractRowSse2, RefractAndStepRowSse2, RestingRowSse2,
+                              PrefetchRowSse2};
 
 } // namespace water
 

@@ -20,6 +20,14 @@ struct RowKernels {
     // its value when the displaced index falls outside 1 .. n - 1.
     void (*refractRow)(const std::uint32_t* h, const std::uint32_t* src, std::uint32_t* out, std::uint32_t i0,
                        int count, std::uint32_t w, std::uint32_t n);
+    // refractRow for `count` pixels from i0 and waveRow for `count` cells from t. The AVX2 build runs
+    // both in one loop, so that the wave step's arithmetic fills the refraction's waits for its
+    // samples. The cells stepped must be none that the refraction reads: the tick steps the row above
+    // the one it refracts.
+    void (*refractAndStepRow)(const std::uint32_t* h, const std::uint32_t* src, std::uint32_t* out,
+                              std::uint32_t i0, std::uint32_t w, std::uint32_t n, std::uint32_t* t,
+                              const std::uint32_t* up, const std::uint32_t* mid, const std::uint32_t* down,
+                              int shift, int count);
     // The refraction of `count` pixels under water at rest: each becomes the source's with its top byte
     // cleared.
     void (*restingRow)(const std::uint32_t* src, std::uint32_t* out, int count);

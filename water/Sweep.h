@@ -35,16 +35,28 @@ public:
     void Tick(int page, int shift);
 
 private:
-    // Row `row` of the output: refracted where the water under it may move, and put back to the source
-    // where the last refraction drew moving water and none moves now.
-    void RefractRow(int row);
-    void PutBackAtRest(int row, Span columns);
+    // The pixels of row `row` that the refraction redraws: where the water under it may move.
+    Span RefractedColumns(int row);
+    void RefractColumns(int row, Span columns);
+    // The output of row `row` put back to the source where the last refraction drew moving water and
+    // none moves now; `refracted` is then what the row shows moving water in.
+    void PutBackAtRest(int row, Span refracted);
+    void PutSourceBack(int row, Span columns);
     // The source's cache lines of row `row` (or the last row) under `columns`, asked for ahead of the
     // refraction's samples.
     void AskForSource(int row, Span columns);
-    // Row `row` of the map `target`: stepped where it or the other map's rows around it may move, and
-    // its span then narrowed to the cells that still move.
-    void StepRow(int row, int target, int shift);
+
+    // The cells of row `row` of the map `target` that the wave step runs over: where they or the other
+    // map's rows around them may move.
+    Span SteppedColumns(int row, int target);
+    void StepColumns(int row, int target, int shift, Span columns);
+    // Row `row`'s span in the map `target` narrowed, after its wave step over `stepped`, to the cells
+    // that still move.
+    void NarrowMoving(int row, int target, Span stepped);
+
+    // The refraction of row `row` over `refracted` and the wave step of the row above it over
+    // `stepped`, the columns they share in one loop.
+    void RefractAndStep(int row, Span refracted, int target, int shift, Span stepped);
 
     std::uint32_t Index(int row, int column) const {
         return static_cast<std::uint32_t>(row) * static_cast<std::uint32_t>(m_field.width) +
