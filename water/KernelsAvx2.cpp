@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#define WIDE __attribute__((target("avx2")))
+#define WIDE [[gnu::target("avx2")]]
 
 namespace water {
 
