@@ -82,14 +82,19 @@ Bitmap::Bitmap(const WCHAR* filename, BOOL) {
             }
         auto decoded = std::make_unique<Decoded>();
         decoded->picture = backend::DecodePictureFile(path.c_str(), {kMaxSide, kMaxPixels});
-        if (!decoded->picture) {
-            m_lastStatus = StatusOf(decoded->picture.error);
-            return;
-        }
-        m_decoded = std::move(decoded);
+        Keep(std::move(decoded));
     } catch (const std::bad_alloc&) {
         m_lastStatus = OutOfMemory;
     }
+}
+
+// A decoded picture becomes the bitmap's; a failed decode leaves none and says why.
+void Bitmap::Keep(std::unique_ptr<Decoded> decoded) {
+    if (!decoded->picture) {
+        m_lastStatus = StatusOf(decoded->picture.error);
+        return;
+    }
+    m_decoded = std::move(decoded);
 }
 
 Bitmap::Bitmap(IStream* stream, BOOL) {
@@ -115,11 +120,7 @@ Bitmap::Bitmap(IStream* stream, BOOL) {
         }
         auto decoded = std::make_unique<Decoded>();
         decoded->picture = backend::DecodePictureMemory(bytes.data(), bytes.size(), {kMaxSide, kMaxPixels});
-        if (!decoded->picture) {
-            m_lastStatus = StatusOf(decoded->picture.error);
-            return;
-        }
-        m_decoded = std::move(decoded);
+        Keep(std::move(decoded));
     } catch (const std::bad_alloc&) {
         m_lastStatus = OutOfMemory;
     }

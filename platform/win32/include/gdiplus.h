@@ -112,6 +112,7 @@ public:
 
 private:
     struct Decoded;
+    void Keep(std::unique_ptr<Decoded> decoded);
     std::unique_ptr<Decoded> m_decoded;
     mutable Status m_lastStatus = Ok;
 };
