@@ -616,6 +616,17 @@ wait_focus() {
 # The modal dialog says so (Windows has no such hint to give: wine.sh expects none).
 modal_hint=_NET_WM_STATE_MODAL
 
+# open_missing_picture_box: starts the program where there is no picture and opens the demo dialog,
+# whose message box comes first; sets main and box (the caller's, when it has them as locals).
+open_missing_picture_box() {
+  mkdir -p "$work/empty"
+  start_app "$work/empty"
+  main=$(wait_window '^Ondavel$')
+  wait_focus "$main"
+  open_demo "$main"
+  box=$(wait_window '^$')
+}
+
 # close_box_demo_and_main BOX MAIN: Enter on the message box, then Esc on the demo dialog it leads to,
 # then on the main dialog, each window holding the keyboard in turn; the program ends with 2.
 close_box_demo_and_main() {
@@ -657,13 +668,8 @@ case_owned_dialog_hints() {
   xdotool key Escape
   expect_exit 2 "Esc on the main dialog"
 
-  mkdir -p "$work/empty"
-  start_app "$work/empty"
-  main=$(wait_window '^Ondavel$')
-  wait_focus "$main"
-  open_demo "$main"
   local box
-  box=$(wait_window '^$')
+  open_missing_picture_box
   note "message box: $(window_type "$box"), state $(wm_state "$box")"
   [ "$(window_type "$box")" = _NET_WM_WINDOW_TYPE_DIALOG ] || fail "the message box is not typed as a dialog"
   [ "$(taskbar_entries)" = 1 ] || fail "$(taskbar_entries) taskbar entries with the message box open"
@@ -701,13 +707,8 @@ case_activate_disabled_owner() {
   expect_exit 2 "Esc on the main dialog"
 
   # The message box of a missing picture comes while its demo dialog is not shown yet.
-  mkdir -p "$work/empty"
-  start_app "$work/empty"
-  main=$(wait_window '^Ondavel$')
-  wait_focus "$main"
-  open_demo "$main"
   local box
-  box=$(wait_window '^$')
+  open_missing_picture_box
   xdotool windowfocus "$main"
   sleep 0.1
   wait_focus "$box"
