@@ -55,7 +55,7 @@ for size in args.sizes:
     baseline = best.get(("Linux", size, "baseline"))
     for case in ["program", "stormy", "at_rest", "baseline"]:
         linux, windows = best[("Linux", size, case)], best[("Windows", size, case)]
-        cells = [size.replace("x", " × "), case.replace("_", " "), f"{linux:.4f}", f"{windows:.4f}",
+        cells = [size.replace("x", " × "), case.replace("_", " "), f"{linux:.6f}", f"{windows:.6f}",
                  f"{windows / linux:.2f}"]
         cells += [f"{linux / baseline:.3f}", f"{windows / baseline:.3f}"] if baseline else ["", ""]
         print("| " + " | ".join(cells) + " |")

@@ -25,18 +25,21 @@ struct Case {
     std::vector<double> milliseconds; // a tick's mean in each round
 };
 
-// Ticks in batches until at least 40 ms have passed (and at least 3 ticks): the mean of one batch.
+// Ticks until at least 40 ms have passed (and at least 3 ticks): the mean of one batch. The clock is
+// read after runs of ticks that double in length, since reading it costs more than a tick of water at
+// rest, and costs more under wine than on Linux.
 double TimeBatch(const std::function<void()>& tick) {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
-    int ticks = 0;
+    long ticks = 0;
     Clock::duration spent{};
-    do {
-        tick();
-        ++ticks;
+    for (long run = 1; ticks < 3 || spent < std::chrono::milliseconds(40); run *= 2) {
+        for (long k = 0; k < run; ++k)
+            tick();
+        ticks += run;
         spent = Clock::now() - start;
-    } while (ticks < 3 || spent < std::chrono::milliseconds(40));
-    return std::chrono::duration<double, std::milli>(spent).count() / ticks;
+    }
+    return std::chrono::duration<double, std::milli>(spent).count() / static_cast<double>(ticks);
 }
 
 } // namespace
@@ -72,7 +75,7 @@ int main(int argc, char** argv) {
             c.milliseconds.push_back(TimeBatch(c.tick));
     for (Case& c : cases) {
         std::sort(c.milliseconds.begin(), c.milliseconds.end());
-        std::printf("%s %.4f\n", c.name.c_str(), c.milliseconds[c.milliseconds.size() / 2]);
+        std::printf("%s %.6f\n", c.name.c_str(), c.milliseconds[c.milliseconds.size() / 2]);
     }
     return 0;
 }

@@ -13,11 +13,17 @@ void FieldSpans::Reset(int width, int height) {
     m_drawn.assign(rows, Span{});
     for (int row = 1; row + 1 < m_height; ++row)
         Drawn(row) = Interior();
+    m_rows = InteriorRows();
 }
 
 void FieldSpans::AllMayMove() {
     for (int row = 1; row + 1 < m_height; ++row)
         Moving(0, row) = Moving(1, row) = Drawn(row) = Interior();
+    m_rows = InteriorRows();
+}
+
+void FieldSpans::RowsSpread(Span rows) {
+    m_rows = Union(m_rows, Clipped(Widened(rows, 1, 1), InteriorRows()));
 }
 
 void FieldSpans::Splashed(int map, int x, int y, int radius) {
@@ -33,6 +39,7 @@ void FieldSpans::Splashed(int map, int x, int y, int radius) {
         return;
     for (std::int64_t row = firstRow; row < endRow; ++row)
         Moving(map, static_cast<int>(row)) = Union(Moving(map, static_cast<int>(row)), columns);
+    m_rows = Union(m_rows, Span{static_cast<int>(firstRow), static_cast<int>(endRow)});
 }
 
 } // namespace water

@@ -11,7 +11,7 @@
 
 namespace water {
 
-// Columns first .. end - 1 of a row; empty when end <= first.
+// Columns first .. end - 1 of a row (or rows first .. end - 1 of a field); empty when end <= first.
 struct Span {
     int first = 0, end = 0;
 
@@ -46,14 +46,24 @@ public:
     void AllMayMove();
     // A drop: the rows of the square around (x, y) with sides 2 * radius may move, over its columns.
     void Splashed(int map, int x, int y, int radius);
+    // The rows of `rows` and the interior rows next to them may now have spans (after a pass that
+    // spreads the water a row either way).
+    void RowsSpread(Span rows);
 
     Span Interior() const { return {1, m_width - 1}; }
+    Span InteriorRows() const { return {1, m_height - 1}; }
     Span& Moving(int map, int row) { return m_moving[map == 0 ? 0 : 1][static_cast<std::size_t>(row)]; }
     Span& Drawn(int row) { return m_drawn[static_cast<std::size_t>(row)]; }
+    // The rows outside which every row's spans are empty: water at rest shown as the source.
+    Span& Rows() { return m_rows; }
+    bool RowHasSpans(int row) {
+        return !Moving(0, row).Empty() || !Moving(1, row).Empty() || !Drawn(row).Empty();
+    }
 
 private:
     int m_width = 0, m_height = 0;
     std::vector<Span> m_moving[2], m_drawn;
+    Span m_rows;
 };
 
 } // namespace water

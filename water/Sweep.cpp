@@ -119,7 +119,8 @@ void Sweep::Refract() {
         AskForSource(row + kNextRowsAhead, refracted);
         RefractColumns(row, refracted);
         PutBackAtRest(row, refracted);
-    }
+    }    // A row above the moving water reads the row below it.
+    m_field.spans->RowsSpread(m_field.spans->Rows());
 }
 
 void Sweep::Propagate(int page, int shift) {
@@ -129,14 +130,21 @@ void Sweep::Propagate(int page, int shift) {
         StepColumns(row, target, shift, stepped);
         NarrowMoving(row, target, stepped);
     }
+    m_field.spans->RowsSpread(m_field.spans->Rows());
 }
 
 void Sweep::Tick(int page, int shift) {
     const int target = page == 0 ? 0 : 1;
     const bool drawn = m_field.src && m_field.out;
+    FieldSpans& spans = *m_field.spans;
+    // Outside the rows that have spans both maps hold 0 and the output shows the source: only the row
+    // next to them either way can change, and each row is done once the next one is.
+    const Span rows = spans.Rows();
+    Span rowsWithSpans;
     // The columns row `row - 1` is stepped over, from its span before the step narrows it.
     Span stepped;
-    for (int row = 1; row < m_field.height; ++row) {
+    const int lastRow = std::min(rows.end + 1, m_field.height - 1);
+    for (int row = std::max(rows.first - 1, 1); !rows.Empty() && row <= lastRow; ++row) {
         const Span refracted = drawn && row + 1 < m_field.height ? RefractedColumns(row) : Span{};
         // Water at rest: nothing to refract or step, and at most a put back.
         if (!refracted.Empty() || !stepped.Empty()) {
@@ -146,7 +154,10 @@ void Sweep::Tick(int page, int shift) {
         if (drawn && row + 1 < m_field.height)
             PutBackAtRest(row, refracted);
         stepped = row + 1 < m_field.height ? SteppedColumns(row, target) : Span{};
+        if (spans.RowHasSpans(row - 1))
+            rowsWithSpans = Union(rowsWithSpans, {row - 1, row});
     }
+    spans.Rows() = rowsWithSpans;
 }
 
 } // namespace water

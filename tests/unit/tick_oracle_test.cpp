@@ -356,6 +356,43 @@ TEST(TickOracle, LongRainMatchesThePlainModel) {
     }
 }
 
+// The effect's own calls in any order on water mostly at rest, where the tick works over the rows that
+// have spans: a refraction or a wave step on its own spreads the water a row either way, as a tick does.
+TEST(TickOracle, AnyOrderOfTheEffectsCallsMatchesThePlainModel) {
+    for (const Size& size : {Size{40, 61}, Size{9, 130}}) {
+        SCOPED_TRACE(testing::Message() << size.w << " x " << size.h);
+        Rig rig(size.w, size.h, Heights::Small, 31);
+        rig.Calm();
+        rig.Advance();
+        for (int call = 0; call < 600; ++call) {
+            const int page = static_cast<int>(rig.random() % 2);
+            switch (rig.random() % 8) {
+            case 0: {
+                const int x = static_cast<int>(rig.random() % (size.w + 1)),
+                          y = static_cast<int>(rig.random() % (size.h + 1));
+                const int r = static_cast<int>(rig.random() % 4);
+                rig.pond.water.Splash(x, y, r, 700, page);
+                rig.model.Splash(x, y, r, 700, page);
+                break;
+            }
+            case 1:
+                rig.pond.water.Propagate(page, 1);
+                rig.model.Propagate(page, 1);
+                break;
+            case 2:
+                rig.pond.water.Refract();
+                rig.model.Refract();
+                break;
+            default:
+                rig.Advance();
+            }
+            rig.ExpectSame("after a call");
+            if (HasFatalFailure())
+                return;
+        }
+    }
+}
+
 // Water at rest but for one raised cell, at every column of the first, second, middle and last
 // interior rows, in either map: the spans must cover every cell the raised one feeds and every
 // pixel it shades, as the ripple spreads a cell a tick, up to the field's edges.
