@@ -146,14 +146,31 @@ void Push(SDL_Event& e) {
         SDL_PushEvent(&e);
 }
 
+// A pump reads the display connection into SDL's queue, asking the connection several times. One a
+// millisecond at most is enough for input to be seen at once, and a thread that looks for messages
+// several times in a row (after a wait, around a timer's step and its painting) then pumps once.
+Uint64 g_lastPump = 0;
+
+void PumpMarked() {
+    g_lastPump = SDL_GetPerformanceCounter();
+}
+
+void PumpUnlessJustPumped() {
+    if (SDL_GetPerformanceCounter() - g_lastPump >= SDL_GetPerformanceFrequency() / 1000) {
+        SDL_PumpEvents();
+        PumpMarked();
+    }
+}
+
 } // namespace
 
 bool PollEvent(Event& event) {
     if (!SDL_WasInit(SDL_INIT_EVENTS))
         return false;
     ServeBusWhileBusy();
+    PumpUnlessJustPumped();
     SDL_Event e;
-    while (SDL_PollEvent(&e))
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
         if (Convert(e, event))
             return true;
     return false;
@@ -173,6 +190,7 @@ bool WaitEvent(Event& event, int timeoutMs) {
         }
         SDL_Event e;
         const int got = WaitSdlEvent(e, left);
+        PumpMarked(); // the wait pumps as it ends
         if (!got)
             return left < 0 ? false : PollEvent(event);
         if (Convert(e, event))

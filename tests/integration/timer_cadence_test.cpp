@@ -67,19 +67,64 @@ TEST_F(Timers, ADueTimerIsPendingOnceHoweverLongItWaits) {
     EXPECT_TRUE(PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) << "due a period after it was served";
 }
 
+// A step slower than the period: the next, taken late, keeps the pace when it was less than a period
+// late, and restarts it from when it was taken when it was later than that, with no steps made up.
 TEST_F(Timers, ASlowStepDelaysTheNextWithoutCatchingUp) {
-    HWND h = Keep(TopLevel());
-    const Millis start = Now();
-    SetTimer(h, 1, 40, nullptr);
-    int n = 0;
-    const std::vector<Served> served = RunTimers(start + 400, [&](UINT_PTR) {
-        if (++n == 2)
-            AdvanceFakeClock(130); // the second step takes 130 ms
-    });
-    std::vector<Millis> at;
-    for (const Served& s : served)
-        at.push_back(s.at - start);
-    EXPECT_EQ(at, (std::vector<Millis>{40, 80, 210, 250, 290, 330, 370}));
+    struct Case {
+        Millis slowStep;
+        std::vector<Millis> served;
+    };
+    const Case cases[] = {
+        {50, {40, 80, 130, 160, 200, 240, 280, 320, 360, 400}},
+        {130, {40, 80, 210, 250, 290, 330, 370}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "the second step takes " << c.slowStep << " ms");
+        HWND h = TopLevel();
+        const Millis start = Now();
+        SetTimer(h, 1, 40, nullptr);
+        int n = 0;
+        const std::vector<Served> served = RunTimers(start + 400, [&](UINT_PTR) {
+            if (++n == 2)
+                AdvanceFakeClock(c.slowStep);
+        });
+        std::vector<Millis> at;
+        for (const Served& s : served)
+            at.push_back(s.at - start);
+        EXPECT_EQ(at, c.served);
+        DestroyWindow(h);
+    }
+}
+
+// Two windows' steps set some time apart: from the second wake-up on the thread wakes for both
+// together, the one due first served late by the same time at each, neither ever early, and both at
+// the period's pace.
+TEST_F(Timers, StepsOfTwoWindowsComeToBeServedInOneWakeUp) {
+    struct Case {
+        Millis gap;
+        std::vector<Millis> first, second; // when each is served, from the first SetTimer
+    };
+    const Case cases[] = {
+        {0, {40, 80, 120, 160}, {40, 80, 120, 160}},
+        {15, {55, 95, 135, 175}, {55, 95, 135, 175}},      // the first waits for the second
+        {25, {40, 80, 120, 160}, {80, 120, 160}},          // the second waits for the first
+        {20, {60, 100, 140, 180}, {60, 100, 140, 180}},    // half a period: still together
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "set " << c.gap << " ms apart");
+        HWND a = TopLevel(), b = TopLevel();
+        const Millis start = Now();
+        SetTimer(a, 1, 40, nullptr);
+        AdvanceFakeClock(c.gap);
+        SetTimer(b, 2, 40, nullptr);
+        std::vector<Millis> first, second;
+        for (const Served& s : RunTimers(start + 180))
+            (s.id == 1 ? first : second).push_back(s.at - start);
+        EXPECT_EQ(first, c.first);
+        EXPECT_EQ(second, c.second);
+        DestroyWindow(a);
+        DestroyWindow(b);
+    }
 }
 
 TEST_F(Timers, SettingAnIdAgainRestartsItAndTimersEndWithTheirWindow) {

@@ -70,10 +70,12 @@ struct DueTimer {
 
 // The due timer the filter takes that fell due first; false when none is due.
 bool FindDueTimer(const MessageFilter& filter, Millis now, DueTimer& timer);
-// The timer's WM_TIMER has been taken from the queue: the next one comes a period from now.
+// The timer's WM_TIMER has been taken from the queue at `now`: when the next one is due (Timers.cpp).
 void TimerServed(HWND hwnd, UINT_PTR id, Millis now);
-// The earliest time at which a timer the filter takes falls due; false when there is none.
-bool NextTimerDue(const MessageFilter& filter, Millis& when);
+// When a thread that waits for the timers the filter takes wakes: when the first falls due, or later,
+// when others of its period fall due within half a period after it and no timer of another period
+// falls due before them (Timers.cpp); false when there is no timer.
+bool NextTimerWake(const MessageFilter& filter, Millis& when);
 
 // Class look-up for window creation.
 // By name (case-insensitive) or by atom (MAKEINTATOM); null when not registered.

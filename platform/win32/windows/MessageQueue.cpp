@@ -86,24 +86,24 @@ bool Next(MSG& out, const MessageFilter& f, bool remove) {
     return false;
 }
 
-// Blocks until input arrives or the next timer the filter takes is due. With the fake clock, the
-// clock jumps to that moment instead.
+// Blocks until input arrives or the thread's timers want it awake (NextTimerWake). With the fake
+// clock, the clock jumps to that moment instead.
 void Wait(const MessageFilter& f) {
-    Millis due = 0;
-    const bool timer = NextTimerDue(f, due);
+    Millis wake = 0;
+    const bool timer = NextTimerWake(f, wake);
     backend::Event e;
     if (FakeClockInUse()) {
         if (backend::PollEvent(e))
             TranslateInputEvent(e);
         else if (timer)
-            JumpFakeClockTo(due);
+            JumpFakeClockTo(wake);
         else if (backend::WaitEvent(e, -1))
             TranslateInputEvent(e);
         return;
     }
     int timeout = -1;
     if (timer) {
-        const Millis left = due - Now();
+        const Millis left = wake - Now();
         timeout = left <= 0 ? 0 : left > INT_MAX ? INT_MAX : static_cast<int>(left);
     }
     if (backend::WaitEvent(e, timeout))

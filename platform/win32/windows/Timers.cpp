@@ -1,6 +1,13 @@
 // Window timers. A timer does not queue messages: when it is due and nothing else is waiting, the queue
-// makes one WM_TIMER for it; once that is taken, the next is due a full period later (no catch-up).
+// makes one WM_TIMER for it; once that is taken, the next is due a period after this one was, so that
+// a timer taken a little late keeps its pace, or a period after it was taken when that was a period or
+// more late (no catch-up).
+// A timer is never served early, but it may be served late, as on Windows, where WM_TIMER waits for
+// an empty queue: a thread that waits wakes for timers of one period together when they fall due
+// within half a period of each other, so that the steps of two effects take one wake-up, not two, and
+// keep to it, since each is then due a period after the same moment.
 #include <algorithm>
+#include <limits>
 
 #include "windows/Internal.h"
 #include "windows/WindowTable.h"
@@ -42,17 +49,27 @@ void TimerServed(HWND hwnd, UINT_PTR id, Millis now) {
     if (Window* w = FindWnd(hwnd))
         for (Timer& t : w->timers)
             if (t.id == id)
-                t.due = now + t.period;
+                t.due = now - t.due < t.period ? t.due + t.period : now + t.period;
 }
 
-bool NextTimerDue(const MessageFilter& f, Millis& when) {
-    bool any = false;
+bool NextTimerWake(const MessageFilter& f, Millis& when) {
+    const Timer* first = nullptr;
     ForEachTimer(f, [&](Window&, Timer& t) {
-        if (!any || t.due < when)
-            when = t.due;
-        any = true;
+        if (!first || t.due < first->due)
+            first = &t;
     });
-    return any;
+    if (!first)
+        return false;
+    Millis wake = first->due;
+    Millis otherPeriodDue = std::numeric_limits<Millis>::max();
+    ForEachTimer(f, [&](Window&, Timer& t) {
+        if (t.period != first->period)
+            otherPeriodDue = std::min(otherPeriodDue, t.due);
+        else if (t.due - first->due <= first->period / 2)
+            wake = std::max(wake, t.due);
+    });
+    when = std::min(wake, otherPeriodDue);
+    return true;
 }
 
 } // namespace win32::detail
