@@ -57,5 +57,5 @@ for size in args.sizes:
         linux, windows = best[("Linux", size, case)], best[("Windows", size, case)]
         cells = [size.replace("x", " × "), case.replace("_", " "), f"{linux:.6f}", f"{windows:.6f}",
                  f"{windows / linux:.2f}"]
-        cells += [f"{linux / baseline:.3f}", f"{windows / baseline:.3f}"] if baseline else ["", ""]
+        cells += [f"{linux / baseline:.5f}", f"{windows / baseline:.5f}"] if baseline else ["", ""]
         print("| " + " | ".join(cells) + " |")
