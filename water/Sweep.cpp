@@ -119,7 +119,8 @@ void Sweep::Refract() {
         AskForSource(row + kNextRowsAhead, refracted);
         RefractColumns(row, refracted);
         PutBackAtRest(row, refracted);
-    }    // A row above the moving water reads the row below it.
+    }
+    // A row above the moving water reads the row below it.
     m_field.spans->RowsSpread(m_field.spans->Rows());
 }
 

@@ -106,9 +106,9 @@ TEST_F(Timers, StepsOfTwoWindowsComeToBeServedInOneWakeUp) {
     };
     const Case cases[] = {
         {0, {40, 80, 120, 160}, {40, 80, 120, 160}},
-        {15, {55, 95, 135, 175}, {55, 95, 135, 175}},      // the first waits for the second
-        {25, {40, 80, 120, 160}, {80, 120, 160}},          // the second waits for the first
-        {20, {60, 100, 140, 180}, {60, 100, 140, 180}},    // half a period: still together
+        {15, {55, 95, 135, 175}, {55, 95, 135, 175}},   // the first waits for the second
+        {25, {40, 80, 120, 160}, {80, 120, 160}},       // the second waits for the first
+        {20, {60, 100, 140, 180}, {60, 100, 140, 180}}, // half a period: still together
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "set " << c.gap << " ms apart");
