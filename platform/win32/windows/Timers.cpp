@@ -4,8 +4,8 @@
 // more late (no catch-up).
 // A timer is never served early, but it may be served late, as on Windows, where WM_TIMER waits for
 // an empty queue: a thread that waits wakes for timers of one period together when they fall due
-// within half a period of each other, so that the steps of two effects take one wake-up, not two, and
-// keep to it, since each is then due a period after the same moment.
+// within half a period of each other, so that the steps of two effects take one wake-up a period, not
+// two, the one due first served that much late at each.
 #include <algorithm>
 #include <limits>
 
