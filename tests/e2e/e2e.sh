@@ -123,6 +123,21 @@ park_pointer() {
   sleep 0.1
 }
 
+# keyboard_to ID: the keys sent next go to the window: under a window manager it has the focus, without
+# one the pointer rests on it.
+keyboard_to() { if [ -n "$wm_pid" ]; then wait_focus "$1"; else park_pointer "$1"; fi; }
+# close_demo_and_main DEMO MAIN: Esc on the demo dialog, then on the main dialog, each window holding the
+# keyboard in turn ("Another Demo" has the focus, so Enter would open the demo again); the program ends
+# with 2.
+close_demo_and_main() {
+  keyboard_to "$1"
+  xdotool key Escape
+  wait_gone "$1"
+  keyboard_to "$2"
+  xdotool key Escape
+  expect_exit 2 "Esc on the main dialog"
+}
+
 # click_button ID CENTRE-X CENTRE-Y (client coordinates)
 click_at() {
   geometry "$1"
@@ -306,13 +321,7 @@ demo_without_picture() {
   local colours
   colours=$(convert "$work/empty_top.png" -unique-colors -format "%w" info:)
   [ "$colours" = "1" ] || fail "the demo dialog without a picture is not plain ($colours colours)"
-  park_pointer "$demo"
-  xdotool key Escape
-  wait_gone "$demo"
-  # "Another Demo" has the focus, so Enter would open the demo again: leave with Esc.
-  park_pointer "$main"
-  xdotool key Escape
-  expect_exit 2 "Esc on the main dialog"
+  close_demo_and_main "$demo" "$main"
 }
 
 case_missing_picture() {
@@ -383,12 +392,7 @@ case_truncated_picture() {
   crop "$work/jelly_expected.png" "$work/present_expected.png" 0 180 200 100
   diff=$(differing "$work/present.png" "$work/present_expected.png" 3%)
   [ "$diff" -lt 100 ] || fail "the rows the file has differ in $diff of 20000 pixels"
-  park_pointer "$demo"
-  xdotool key Escape
-  wait_gone "$demo"
-  park_pointer "$main"
-  xdotool key Escape
-  expect_exit 2 "Esc on the main dialog"
+  close_demo_and_main "$demo" "$main"
 }
 
 # resident_kb: the program's resident size.
@@ -634,12 +638,7 @@ close_box_demo_and_main() {
   xdotool key Return
   wait_gone "$box"
   demo=$(wait_window '^Dialog$')
-  wait_focus "$demo"
-  xdotool key Escape
-  wait_gone "$demo"
-  wait_focus "$main"
-  xdotool key Escape
-  expect_exit 2 "Esc on the main dialog"
+  close_demo_and_main "$demo" "$main"
 }
 
 # The demo dialog and the message box are dialogs of the window they belong to, out of the taskbar:
@@ -661,12 +660,7 @@ case_owned_dialog_hints() {
   [[ $state == *_NET_WM_STATE_SKIP_TASKBAR* ]] || fail "the demo dialog does not stay out of the taskbar"
   [ -z "$modal_hint" ] || [[ $state == *$modal_hint* ]] || fail "the demo dialog is not modal"
   [ "$(taskbar_entries)" = 1 ] || fail "$(taskbar_entries) taskbar entries with the demo dialog open"
-  wait_focus "$demo"
-  xdotool key Escape
-  wait_gone "$demo"
-  wait_focus "$main"
-  xdotool key Escape
-  expect_exit 2 "Esc on the main dialog"
+  close_demo_and_main "$demo" "$main"
 
   local box
   open_missing_picture_box
@@ -743,12 +737,7 @@ case_minimize_owner() {
   diff=$(differing "$work/demo_shown.png" "$work/demo_expected.png" 3%)
   note "after the restore $diff of $((WIDTH * HEIGHT)) pixels of the demo dialog differ from the picture"
   [ "$diff" -lt $((WIDTH * HEIGHT / 10)) ] || fail "after the restore the demo dialog does not show its picture"
-  wait_focus "$demo"
-  xdotool key Escape
-  wait_gone "$demo"
-  wait_focus "$main"
-  xdotool key Escape
-  expect_exit 2 "Esc on the main dialog"
+  close_demo_and_main "$demo" "$main"
 }
 
 # Not a test: the README's picture of both dialogs (the demo dialog moved aside, since it opens centred
