@@ -59,6 +59,31 @@ TEST(Gdi, DibSectionStrideColourTableAndStaleHandles) {
     EXPECT_EQ(DeleteObject(bm), FALSE) << "a stale handle is not found again";
 }
 
+// The colour table follows the header, whose size biSize gives: a version 4 or 5 header puts it
+// further on than a plain one does.
+TEST(Gdi, DibSectionReadsTheColourTableAfterALargerHeader) {
+    for (const std::size_t headerSize : {std::size_t{108}, std::size_t{124}}) {
+        std::vector<unsigned char> storage(headerSize + 2 * sizeof(RGBQUAD));
+        BITMAPINFOHEADER h = Header32(8, 2).bmiHeader;
+        h.biSize = static_cast<DWORD>(headerSize);
+        h.biBitCount = 1;
+        std::memcpy(storage.data(), &h, sizeof h);
+        const RGBQUAD colours[2] = {{1, 2, 3, 0}, {4, 5, 6, 0}};
+        std::memcpy(storage.data() + headerSize, colours, sizeof colours);
+        HBITMAP bm = CreateDIBSection(nullptr, reinterpret_cast<const BITMAPINFO*>(storage.data()),
+                                      DIB_RGB_COLORS, nullptr, nullptr, 0);
+        ASSERT_NE(bm, nullptr) << headerSize;
+        HDC dc = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, bm);
+        RGBQUAD table[2]{};
+        EXPECT_EQ(GetDIBColorTable(dc, 0, 2, table), 2u) << headerSize;
+        EXPECT_EQ(std::memcmp(table, colours, sizeof table), 0) << "header of " << headerSize << " bytes";
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        DeleteObject(bm);
+    }
+}
+
 TEST(Gdi, DibSectionRejectsBadHeaders) {
     void* bits = reinterpret_cast<void*>(1);
     BITMAPINFO zeroWidth = Header32(0, 4), zeroHeight = Header32(4, 0), huge = Header32(70000, 70000);

@@ -224,11 +224,14 @@ HBITMAP WINAPI CreateDIBSection(HDC, const BITMAPINFO* pbmi, UINT usage, void** 
     }
     bm->header = h;
     bm->header.biSize = sizeof(BITMAPINFOHEADER);
+    // The colour table follows the header, which biSize measures. The masks sit in the 12 bytes after
+    // the first 40 either way: behind a plain header, or in a larger header's own mask fields.
+    const auto* afterHeader = reinterpret_cast<const std::uint8_t*>(pbmi) + h.biSize;
     if (bpp <= 8) {
         const DWORD full = 1u << bpp;
         const DWORD given = (h.biClrUsed == 0 || h.biClrUsed > full) ? full : h.biClrUsed;
         bm->colors.assign(full, RGBQUAD{0, 0, 0, 0});
-        std::memcpy(bm->colors.data(), pbmi->bmiColors, given * sizeof(RGBQUAD));
+        std::memcpy(bm->colors.data(), afterHeader, given * sizeof(RGBQUAD));
     }
     if (bitfields)
         std::memcpy(bm->masks, pbmi->bmiColors, sizeof bm->masks);
