@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,22 @@ TEST_F(Painting, AWindowDcDrawsAtTheClientOriginClippedToItsAncestors) {
     EXPECT_EQ(FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH))), 0)
         << "a hidden window has nothing to draw on";
     ReleaseDC(inner, dc);
+}
+
+TEST_F(Painting, ARectangleToTheEndsOfTheCoordinatesFillsTheVisibleClientArea) {
+    HWND top = Keep(TopLevel(0, 0, 100, 80, WS_POPUP | WS_CAPTION | WS_VISIBLE));
+    HWND child = Child(top, 1, 10, 20, 30, 20); // its DC's origin lies inside the framebuffer
+    Drain();
+    Fill(top, RECT{0, 0, 100, 80}, RGB(0, 0, 0));
+    const LONG least = std::numeric_limits<LONG>::min(), most = std::numeric_limits<LONG>::max();
+    Fill(child, RECT{least, least, most, most}, RGB(0, 0, 255));
+    int blue = 0;
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 100; ++x)
+            blue += Pixel(top, x, y) == kBlue;
+    EXPECT_EQ(blue, 30 * 20) << "the child's whole client area, and nothing else";
+    EXPECT_EQ(Pixel(top, 10, 20), kBlue);
+    EXPECT_EQ(Pixel(top, 39, 39), kBlue);
 }
 
 TEST_F(Painting, ParentsPaintBeforeChildrenAndEraseOnlyWhatIsInvalid) {

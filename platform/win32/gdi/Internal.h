@@ -23,12 +23,16 @@ struct DrawTarget {
     RECT clip{0, 0, 0, 0};           // surface coordinates, already inside the surface
     HWND window = nullptr;           // set for window DCs: what is drawn must be marked changed
     std::uint32_t& At(int x, int y) const { return pixels[y * pitch + x]; }
-    // The part of `rc` (DC coordinates) inside the clip, in surface coordinates; may be empty.
+    // The part of `rc` (DC coordinates) inside the clip, in surface coordinates; may be empty. Moved to
+    // the surface in 64 bits, since a rectangle may reach to the ends of the coordinates.
     RECT ToSurface(const RECT& rc) const {
-        return RECT{std::max<LONG>(rc.left + origin.x, clip.left),
-                    std::max<LONG>(rc.top + origin.y, clip.top),
-                    std::min<LONG>(rc.right + origin.x, clip.right),
-                    std::min<LONG>(rc.bottom + origin.y, clip.bottom)};
+        auto moved = [](LONG v, LONG by, LONG low, LONG high) {
+            return static_cast<LONG>(std::clamp<std::int64_t>(std::int64_t{v} + by, low, high));
+        };
+        return RECT{moved(rc.left, origin.x, clip.left, clip.right),
+                    moved(rc.top, origin.y, clip.top, clip.bottom),
+                    moved(rc.right, origin.x, clip.left, clip.right),
+                    moved(rc.bottom, origin.y, clip.top, clip.bottom)};
     }
 };
 
