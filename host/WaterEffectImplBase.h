@@ -74,7 +74,8 @@ public:
             m_renderer.Present(CPoint(m_rcEffect.left, m_rcEffect.top), hDC);
             ::ReleaseDC(hWnd, hDC);
         } else if (nIDEvent == TIMER_RAIN) {
-            // The row is drawn first. Both ranges include one past the last cell; Splash clips.
+            // The row's random number is taken before the column's. Both ranges include one past the
+            // last cell; Splash clips.
             const int dy = ::rand() % (m_rcEffect.bottom - m_rcEffect.top + 1);
             const int dx = ::rand() % (m_rcEffect.right - m_rcEffect.left + 1);
             m_water.Splash(dx, dy, kRainRadius, kRainHeight, m_water.m_nPage);
@@ -84,7 +85,8 @@ public:
     void OnMouseMove(UINT nFlags, CPoint point) {
         if (::PtInRect(&m_rcEffect, point) != TRUE)
             return;
-        // Rows of the field count up from the bottom of the rectangle, as the surface is drawn.
+        // Rows of the field count up from the bottom of the rectangle, as the surface is drawn, from
+        // its bottom edge: the rectangle's last row is field row 1, and its top row one past the last.
         const CPoint field(point.x - m_rcEffect.left, m_rcEffect.bottom - point.y);
         if (nFlags & MK_LBUTTON)
             m_water.Stir(field, kSplashRadius, kSplashHeight);
