@@ -27,9 +27,9 @@ WIDE inline __m256i ColumnSums(const std::uint32_t* up, const std::uint32_t* mid
 
 // The eight neighbours' sum is the sum of the three columns around each cell less the cell's own in
 // the other map (mid). Each vector of column sums is loaded once and shifted by a column either way
-// for its neighbours; the plain loop's eight unaligned loads to a vector, most of them split across two
-// cache lines, measured 1.6 times slower. The first vector's left columns and the last one's right
-// columns are loaded a column off instead, since the whole vectors beyond them may reach past the map.
+// for its neighbours, where the plain loop's eight unaligned loads to a vector would mostly be split
+// across two cache lines. The first vector's left columns and the last one's right columns are loaded
+// a column off instead, since the whole vectors beyond them may reach past the map.
 struct WaveRow {
     std::uint32_t* t;
     const std::uint32_t *up, *mid, *down;
