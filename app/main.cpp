@@ -12,8 +12,11 @@ CAppModule _Module;
 int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE /*hPrevInstance*/, LPWSTR /*lpCmdLine*/,
                     int /*nCmdShow*/) {
     ::CoInitialize(NULL);
+    // A call into USER before any window exists: where the wide calls go through a compatibility layer
+    // (older systems), it loads the layer before the class libraries' window thunks first run.
     ::DefWindowProcW(NULL, 0, 0, 0L);
 
+    // Ties the program to the common controls, whose version 6 the manifest asks for (themed buttons).
     INITCOMMONCONTROLSEX iccx;
     iccx.dwSize = sizeof(iccx);
     iccx.dwICC = ICC_BAR_CLASSES;
