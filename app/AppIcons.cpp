@@ -1,3 +1,4 @@
+// The dialogs' icons: loaded for each dialog from the module's resources, destroyed with it.
 #include "AppIcons.h"
 
 #include "atl/Module.h"

@@ -1,3 +1,4 @@
+// CDemoDlg: loads the picture file and hosts the effect on its own window, or says that it could not.
 #include "DemoDlg.h"
 
 #include "AppIcons.h"

@@ -1,3 +1,4 @@
+// CMainDlg: the banner's effect and the dialog's commands; "Another Demo" runs the demo dialog modally.
 #include "MainDlg.h"
 
 #include "AppIcons.h"

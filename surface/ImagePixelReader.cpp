@@ -1,3 +1,4 @@
+// CImagePixelReader: a pixel's colour from the picture's bits, by depth.
 #include "ImagePixelReader.h"
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// CRenderer: the DIB section and the output buffer, filled from the picture one pixel at a time and
+// drawn with SetDIBitsToDevice.
 #include "Renderer.h"
 
 #include <cstddef>

@@ -1,3 +1,5 @@
+// CWaterEffect's own work: the maps' allocation, drops and their spans; the passes themselves run in
+// the sweep (water/Sweep.h).
 #include "WaterEffect.h"
 
 #include <algorithm>
