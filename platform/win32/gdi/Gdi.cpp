@@ -14,6 +14,15 @@
 namespace win32::detail {
 namespace {
 
+// A DIB section's layout.
+struct DibInfo {
+    int width = 0, height = 0; // height positive
+    bool bottomUp = true;
+    int bpp = 0;
+    int stride = 0; // bytes per row, positive
+    std::uint8_t* bits = nullptr;
+};
+
 struct Bitmap {
     DibInfo info;
     BITMAPINFOHEADER header{};
@@ -66,11 +75,10 @@ HBITMAP StockBitmap() {
     Tables& t = GdiTables();
     if (!t.stockBitmap) {
         auto bm = std::make_unique<Bitmap>();
-        bm->info = {1, 1, false, 1, 4, nullptr, nullptr, 2};
+        bm->info = {1, 1, false, 1, 4, nullptr};
         bm->bits = static_cast<std::uint8_t*>(std::calloc(1, 4));
         bm->colors = {{0, 0, 0, 0}, {255, 255, 255, 0}};
         bm->info.bits = bm->bits;
-        bm->info.colors = bm->colors.data();
         bm->stock = true;
         t.stockBitmap = MakeHandle<HBITMAP>(t.bitmaps.Add(std::move(bm)));
     }
@@ -106,14 +114,6 @@ private:
 
 bool ValidDepth(int bpp) {
     return bpp == 1 || bpp == 4 || bpp == 8 || bpp == 16 || bpp == 24 || bpp == 32;
-}
-
-bool GetDibInfo(HBITMAP hbm, DibInfo& info) {
-    Bitmap* bm = FindBitmap(hbm);
-    if (!bm)
-        return false;
-    info = bm->info;
-    return true;
 }
 
 HDC CreateWindowDC(HWND hwnd) {
@@ -241,8 +241,6 @@ HBITMAP WINAPI CreateDIBSection(HDC, const BITMAPINFO* pbmi, UINT usage, void** 
     bm->info.bpp = bpp;
     bm->info.stride = static_cast<int>(stride);
     bm->info.bits = bm->bits;
-    bm->info.colors = bm->colors.empty() ? nullptr : bm->colors.data();
-    bm->info.colorCount = static_cast<int>(bm->colors.size());
     if (ppvBits)
         *ppvBits = bm->bits;
     return MakeHandle<HBITMAP>(GdiTables().bitmaps.Add(std::move(bm)));

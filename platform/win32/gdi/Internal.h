@@ -78,18 +78,7 @@ struct WindowSurface {
 bool ResolveWindowSurface(HWND hwnd, WindowSurface& surface);
 void MarkWindowSurfaceChanged(HWND hwnd, const RECT& rcSurface);
 
-// Bitmap internals for the picture loader and resource loader.
-struct DibInfo {
-    int width = 0, height = 0; // height positive
-    bool bottomUp = true;
-    int bpp = 0;
-    int stride = 0; // bytes per row, positive
-    std::uint8_t* bits = nullptr;
-    RGBQUAD* colors = nullptr;
-    int colorCount = 0;
-};
-bool GetDibInfo(HBITMAP hbm, DibInfo& info);
-// The depths a DIB section can have: 1, 4, 8, 16, 24 and 32 bits per pixel.
+// The depths a DIB section can have: 1, 4, 8, 16, 24 and 32 bits per pixel (for the resource loader).
 bool ValidDepth(int bpp);
 
 // What the text drawing code and the controls need of font objects beyond the public calls.
