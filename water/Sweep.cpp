@@ -11,9 +11,9 @@ namespace {
 
 // The refraction gathers its samples from the source, which the hardware's prefetchers do not follow.
 // Over steep water they land up to about 64 rows above and below the pixel, each on a cache line of its
-// own, in a window of rows that moves down a row a row: the row entering it is asked for ahead, a cache
-// line at a time. Most samples land within a row or two of their pixel: the row two ahead is asked for
-// too, so that it is near when the refraction reaches it.
+// own, in a window of rows that moves down by one with each row refracted: the row entering it is asked
+// for ahead, a cache line at a time. Most samples land within a row or two of their pixel: the row two
+// ahead is asked for too, so that it is near when the refraction reaches it.
 constexpr int kSampledRowsAhead = 64, kNextRowsAhead = 2;
 
 // The columns of `span` from the first to the last cell of the row that holds other than 0.
