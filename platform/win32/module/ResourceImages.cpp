@@ -33,8 +33,9 @@ HBITMAP CreateBitmapFromResource(const std::uint8_t* data, std::size_t size) {
     if (bitsAt > size || stride * height > size - bitsAt)
         return nullptr;
 
-    // CreateDIBSection wants a plain header followed by the masks or the colour table. The masks sit right
-    // after the first 40 bytes with either header: behind a plain one, or in a larger header's own fields.
+    // CreateDIBSection is given a plain header with the masks or the colour table right behind it, whichever
+    // header the resource has. The masks sit right after the first 40 bytes with either header: behind a
+    // plain one, or in a larger header's own fields.
     const std::size_t tableBytes = static_cast<std::size_t>(bpp <= 8 ? colours * 4 : 0);
     const std::size_t maskBytes = bitfields ? 12 : 0;
     std::vector<std::uint8_t> info(sizeof h + maskBytes + tableBytes + sizeof(RGBQUAD));
