@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <string>
 
 #include "backend/Fonts.h"
@@ -194,6 +195,11 @@ TEST(Text, TextOutDrawsInkInsideItsExtentWithTheTextColour) {
     EXPECT_TRUE(TextOutW(small.dc, -8, -6, L"Wide text", 9));
     EXPECT_TRUE(TextOutW(small.dc, 1000, 1000, L"OK", 2));
     EXPECT_TRUE(TextOutW(small.dc, -100000, 3, L"OK", 2));
+    // At the ends of the coordinates, where the text's far edge lies beyond what 32 bits hold.
+    const int most = std::numeric_limits<int>::max(), least = std::numeric_limits<int>::min();
+    EXPECT_TRUE(TextOutW(small.dc, most - 1, 0, L"OK", 2));
+    EXPECT_TRUE(TextOutW(small.dc, 0, most - 1, L"OK", 2));
+    EXPECT_TRUE(TextOutW(small.dc, least, least, L"OK", 2));
 
     SelectObject(canvas.dc, GetStockObject(SYSTEM_FONT));
     SelectObject(opaque.dc, GetStockObject(SYSTEM_FONT));

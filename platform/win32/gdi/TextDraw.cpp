@@ -1,6 +1,8 @@
 // TextOutW and DrawTextW: line layout, prefix underlines, coverage masks blended onto the DC's target.
 #include <algorithm>
+#include <cstdint>
 #include <cwchar>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -40,7 +42,14 @@ void DrawLine(const DrawTarget& t, const RECT& clip, backend::FontFace* face, in
               const wchar_t* text, std::size_t length, const DCTextState& state, long underline,
               RECT& drawn) {
     const backend::FontMetrics& m = backend::MetricsOf(face);
-    const LONG sx = x + t.origin.x, sy = y + t.origin.y;
+    // A line that starts past the clip's right or bottom edge shows nothing, nor does one that starts
+    // so far left or up that no text reaches back into 32-bit coordinates; any other start fits in 32
+    // bits with room for the text's extent.
+    const std::int64_t x64 = std::int64_t{x} + t.origin.x, y64 = std::int64_t{y} + t.origin.y;
+    if (x64 >= clip.right || y64 >= clip.bottom || x64 < std::numeric_limits<LONG>::min() ||
+        y64 < std::numeric_limits<LONG>::min())
+        return;
+    const LONG sx = static_cast<LONG>(x64), sy = static_cast<LONG>(y64);
     if (state.bkMode == OPAQUE) {
         const int w = backend::TextWidth(face, text, length);
         FillSurface(t, clip, RECT{sx, sy, sx + w, sy + m.height}, PixelWord(state.bkColor), drawn);
