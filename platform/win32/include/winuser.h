@@ -1,5 +1,5 @@
 // USER: windows, window procedures, messages, timers, input state, painting, geometry helpers.
-// Offers: window classes (RegisterClassExW, class extra bytes and window extra bytes), CreateWindowExW
+// Offers: window classes (RegisterClassExW with window extra bytes, UnregisterClassW), CreateWindowExW
 // (top-level and child), DestroyWindow, IsWindow, parent/owner/child navigation, enabling, showing,
 // moving, text, focus, activation and capture; GetWindowLongPtrW/SetWindowLongPtrW (GWL_WNDPROC,
 // GWL_STYLE, GWL_EXSTYLE, GWLP_ID, GWLP_USERDATA, extra bytes) with SetWindowLongW/GetWindowLongW
@@ -8,8 +8,9 @@
 // GetDC/ReleaseDC, BeginPaint/EndPaint, InvalidateRect, UpdateWindow; client/screen geometry; the
 // rectangle helpers; FrameRect and DrawFocusRect; GetSystemMetrics, GetSysColor(Brush); monitors and
 // the work area.
-// Leaves out: menus, scroll bars, hooks, window properties, regions, carets, non-client painting,
-// multiple threads (every window lives on the GUI thread), ANSI variants.
+// Leaves out: class extra bytes (the size is checked, nothing keeps them), menus, scroll bars, hooks,
+// window properties, regions, carets, non-client painting, multiple threads (every window lives on the
+// GUI thread), ANSI variants.
 #pragma once
 
 #include "windef.h"
