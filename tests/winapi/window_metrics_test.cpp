@@ -2,8 +2,10 @@
 // (SDL's dummy driver; the Xvfb that Wine's tests run on).
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
+#include "support/canvas.h"
 #include "support/window_class.h"
 #include "support/wine.h"
 #include <windows.h>
@@ -47,6 +49,20 @@ TEST_F(Metrics, ScreenAndIconSizes) {
         EXPECT_EQ(GetSysColor(COLOR_BTNFACE), RGB(240, 240, 240));
     }
     EXPECT_EQ(GetSysColorBrush(COLOR_BTNFACE), GetSysColorBrush(COLOR_BTNFACE)) << "one brush per colour";
+}
+
+// GetSysColorBrush's documentation: the system owns the brush, and deleting it does no harm.
+TEST_F(Metrics, ASystemColourBrushStillPaintsAfterDeleteObject) {
+    HBRUSH face = GetSysColorBrush(COLOR_BTNFACE);
+    ASSERT_NE(face, nullptr);
+    DeleteObject(face);
+    EXPECT_EQ(GetSysColorBrush(COLOR_BTNFACE), face);
+    testing_support::Canvas canvas(2, 2, 0x123456);
+    const RECT all{0, 0, 2, 2};
+    EXPECT_NE(FillRect(canvas.dc, &all, face), 0);
+    const COLORREF c = GetSysColor(COLOR_BTNFACE);
+    EXPECT_EQ(canvas.At(1, 1),
+              std::uint32_t{GetRValue(c)} << 16 | std::uint32_t{GetGValue(c)} << 8 | GetBValue(c));
 }
 
 TEST_F(Metrics, EveryWindowAndPointLiesOnTheOneMonitor) {

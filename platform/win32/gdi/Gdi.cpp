@@ -183,6 +183,13 @@ void FillDCRect(const DrawTarget& target, const RECT& rc, std::uint32_t word) {
     NoteDrawn(target, s);
 }
 
+HBRUSH CreateSystemBrush(COLORREF color) {
+    auto br = std::make_unique<Brush>();
+    br->color = color & 0xFFFFFF;
+    br->stock = true;
+    return MakeHandle<HBRUSH>(GdiTables().brushes.Add(std::move(br)));
+}
+
 void CountGdiHandles(LiveHandles& counts) {
     counts.dcs = GdiTables().dcs.LiveCount();
     counts.bitmaps = GdiTables().bitmaps.LiveCount();

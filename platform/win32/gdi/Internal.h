@@ -61,6 +61,10 @@ struct DCTextState {
 };
 DCTextState* TextStateOf(HDC hdc);
 
+// A solid brush that the system owns, for GetSysColorBrush: DeleteObject leaves it, as it leaves the
+// stock objects.
+HBRUSH CreateSystemBrush(COLORREF color);
+
 // Font objects belong to the text code (gdi/Text.cpp); GetStockObject and DeleteObject route to it.
 HGDIOBJ StockFont(int index);    // null when `index` names no stock font
 bool DeleteFont(HGDIOBJ object); // false when `object` is not a live font

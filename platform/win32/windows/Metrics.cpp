@@ -1,5 +1,6 @@
 // System metrics and colours: the screen from the first display, the icon sizes, and the light-grey
 // face colours of the Windows default look.
+#include "gdi/Internal.h"
 #include "windows/Internal.h"
 #include "wingdi.h"
 
@@ -62,12 +63,12 @@ DWORD WINAPI GetSysColor(int nIndex) {
     return SysColor(nIndex);
 }
 
-// One brush per colour for the life of the process; like Windows' own, it must not be deleted.
+// One brush per colour for the life of the process. The system owns it: deleting it does no harm.
 HBRUSH WINAPI GetSysColorBrush(int nIndex) {
     static HBRUSH brushes[32]{};
     if (nIndex < 0 || nIndex >= 32)
         return nullptr;
     if (!brushes[nIndex])
-        brushes[nIndex] = CreateSolidBrush(SysColor(nIndex));
+        brushes[nIndex] = win32::detail::CreateSystemBrush(SysColor(nIndex));
     return brushes[nIndex];
 }
