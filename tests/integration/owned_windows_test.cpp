@@ -4,6 +4,8 @@
 // SW_PARENTOPENING, whether the program or the desktop minimises it. A window the program had hidden
 // stays hidden. These run against our layer only: they inject input, and wine 8's ShowWindow (its X11
 // driver unmanaged) leaves owned windows shown, where Windows documents that they hide.
+#include <utility>
+
 #include "testing/InputInjection.h"
 #include "window_test_support.h"
 
@@ -108,6 +110,40 @@ TEST_F(OwnedWindows, OneTheProgramHidesMeanwhileStaysHidden) {
     Drain();
     EXPECT_FALSE(IsWindowVisible(dialog));
     EXPECT_TRUE(IsWindowVisible(box)) << "its own owner was not minimised";
+}
+
+// A window told that its owner is minimised or restored may destroy another owned window that is yet
+// to be told.
+HWND g_victim = nullptr;
+LRESULT CALLBACK DestroysTheVictim(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_SHOWWINDOW && g_victim)
+        DestroyWindow(std::exchange(g_victim, nullptr));
+    return Recorder::Proc(hwnd, message, wParam, lParam);
+}
+
+TEST_F(OwnedWindows, OneToldFirstMayDestroyAnotherYetToBeTold) {
+    for (const bool minimising : {true, false}) {
+        SCOPED_TRACE(minimising ? "minimising" : "restoring");
+        const DWORD popup = WS_POPUP | WS_CAPTION | WS_VISIBLE;
+        HWND victim = Keep(TopLevel(80, 80, 100, 60, popup, owner));
+        HWND teller = Keep(TopLevel(90, 90, 100, 60, popup, owner)); // above the victim: told first
+        SetWindowLongPtrW(teller, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&DestroysTheVictim));
+        Drain();
+        if (!minimising) {
+            ShowWindow(owner, SW_MINIMIZE);
+            Drain();
+        }
+        g_victim = victim;
+        ShowWindow(owner, minimising ? SW_MINIMIZE : SW_RESTORE);
+        Drain();
+        EXPECT_FALSE(IsWindow(victim));
+        EXPECT_EQ(IsWindowVisible(teller) != FALSE, !minimising);
+        if (minimising) {
+            ShowWindow(owner, SW_RESTORE);
+            Drain();
+        }
+        DestroyWindow(teller);
+    }
 }
 
 } // namespace

@@ -69,9 +69,10 @@ bool HandActivationToOwned(HWND disabled) {
 }
 
 // The whole tree of owned windows goes and comes back, also below a window the program hid itself.
+// Each window told may destroy itself or one not told yet: every window is looked up again after a send.
 void HideOwnedWindows(HWND owner) {
     for (HWND h : OwnedBy(owner)) {
-        if (FindWnd(h)->style & WS_VISIBLE)
+        if (Window* w = FindWnd(h); w && (w->style & WS_VISIBLE))
             SendMessageW(h, WM_SHOWWINDOW, FALSE, SW_PARENTCLOSING);
         if (Window* w = FindWnd(h); w && (w->style & WS_VISIBLE)) {
             w->style &= ~WS_VISIBLE;
@@ -88,7 +89,7 @@ void HideOwnedWindows(HWND owner) {
 
 void ShowOwnedWindows(HWND owner) {
     for (HWND h : OwnedBy(owner)) {
-        if (FindWnd(h)->hiddenWithOwner)
+        if (Window* w = FindWnd(h); w && w->hiddenWithOwner)
             SendMessageW(h, WM_SHOWWINDOW, TRUE, SW_PARENTOPENING);
         if (Window* w = FindWnd(h); w && w->hiddenWithOwner) {
             w->hiddenWithOwner = false;
