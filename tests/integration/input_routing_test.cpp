@@ -269,4 +269,25 @@ TEST_F(Input, ADisabledTopLevelWindowAndItsChildrenGetNoInput) {
     EXPECT_EQ(InputSeen().size(), 1u);
 }
 
+// Keys typed while a modal dialog comes up reach the system at the owner it has just disabled, which
+// still held the keyboard there: they belong to the dialog's focus window, as on Windows, where a key
+// goes to the thread's focus window when it is read.
+TEST_F(Input, KeysTheSystemGivesADisabledWindowGoToTheFocusWindow) {
+    HWND dialog = Keep(TopLevel(300, 50, 100, 60, WS_POPUP | WS_CAPTION | WS_VISIBLE));
+    HWND button = Child(dialog, 4, 10, 10, 50, 20);
+    EnableWindow(top, FALSE);
+    SetFocus(button);
+    Drain();
+    Recorder::log.clear();
+    InjectKey(top, VK_ESCAPE, true);
+    InjectKey(top, VK_ESCAPE, false);
+    Drain();
+    std::vector<std::pair<HWND, UINT>> keys;
+    for (const Seen& s : InputSeen())
+        if (s.message == WM_KEYDOWN || s.message == WM_KEYUP)
+            keys.push_back({s.hwnd, s.message});
+    EXPECT_EQ(keys, (std::vector<std::pair<HWND, UINT>>{{button, WM_KEYDOWN}, {button, WM_KEYUP}}));
+    EnableWindow(top, TRUE);
+}
+
 } // namespace

@@ -95,17 +95,16 @@ void OnMouse(const backend::Event& e, HWND top) {
         MAKELPARAM(static_cast<WORD>(s.cursor.x - origin.x), static_cast<WORD>(s.cursor.y - origin.y)));
 }
 
-void OnKey(const backend::Event& e, HWND top) {
+void OnKey(const backend::Event& e) {
     InputState& s = In();
     const bool down = e.kind == backend::EventKind::KeyDown;
     const int vk = e.virtualKey;
     const bool wasDown = s.keys[vk];
     s.keys[vk] = down;
     const bool alt = s.keys[VK_MENU] || e.alt || vk == VK_MENU;
-    // Keys go to the focus window, or to the active window when nothing has the focus; nothing that
-    // arrives at a disabled window, or would reach one, is delivered.
-    if (!top || !Enabled(FindWnd(top)))
-        return;
+    // Keys go to the focus window, or to the active window when nothing has the focus, whichever screen
+    // window the system gave them to: keys typed while a modal dialog comes up arrive at the owner it
+    // has just disabled. Nothing is delivered into a disabled top-level window.
     HWND target = WindowManager().focus ? WindowManager().focus : WindowManager().active;
     if (!target || !Enabled(FindWnd(RootOf(target))))
         return;
@@ -133,7 +132,7 @@ void TranslateInputEvent(const backend::Event& e) {
         break;
     case backend::EventKind::KeyDown:
     case backend::EventKind::KeyUp:
-        OnKey(e, top);
+        OnKey(e);
         break;
     case backend::EventKind::CloseRequest:
         if (Enabled(tw))
