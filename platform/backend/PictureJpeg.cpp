@@ -1,5 +1,8 @@
 // JPEG through libjpeg-turbo: the header is read and checked before the picture's buffers exist.
 // A body that ends early still decodes: libjpeg fills the missing rows with grey, as other viewers do.
+// A progressive file of more than kMaxScans scans is refused: each scan is a pass over the whole
+// picture however few bytes it takes, so a small file of thousands of them would hold the decoder
+// for minutes. Encoders write a handful (libjpeg's default progression: 10 for a colour picture).
 #include <csetjmp>
 #include <cstdio>
 #include <vector>
@@ -11,6 +14,8 @@
 namespace backend::detail {
 namespace {
 
+constexpr int kMaxScans = 100;
+
 struct JpegDecoder {
     jpeg_decompress_struct cinfo{};
     struct Errors {
@@ -18,6 +23,7 @@ struct JpegDecoder {
         std::jmp_buf jump;
         char message[JMSG_LENGTH_MAX];
     } errors{};
+    jpeg_progress_mgr progress{};
     std::vector<JSAMPLE> cmykRow;
 
     JpegDecoder() {
@@ -29,6 +35,14 @@ struct JpegDecoder {
         };
         // Warnings (corrupt or missing data) are not failures, and nothing goes to stderr.
         errors.mgr.emit_message = [](j_common_ptr, int) {};
+        // Called as the scans come in, and between rows.
+        progress.progress_monitor = [](j_common_ptr c) {
+            if (reinterpret_cast<j_decompress_ptr>(c)->input_scan_number <= kMaxScans)
+                return;
+            auto* e = reinterpret_cast<Errors*>(c->err);
+            std::snprintf(e->message, sizeof e->message, "JPEG holds more than %d scans", kMaxScans);
+            std::longjmp(e->jump, 1);
+        };
     }
     ~JpegDecoder() { jpeg_destroy_decompress(&cinfo); } // harmless if never created
     JpegDecoder(const JpegDecoder&) = delete;
@@ -57,6 +71,7 @@ void Run(JpegDecoder& d, std::FILE* file, const PictureLimits& limits, Picture& 
     }
     jpeg_decompress_struct& cinfo = d.cinfo;
     jpeg_create_decompress(&cinfo);
+    cinfo.progress = &d.progress; // after the create, which clears the struct
     jpeg_stdio_src(&cinfo, file);
     jpeg_read_header(&cinfo, TRUE);
     if (!AcceptSize(cinfo.image_width, cinfo.image_height, limits, out))

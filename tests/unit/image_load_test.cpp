@@ -214,7 +214,7 @@ int Luma(const Rgba& c) {
     return (c.r * 299 + c.g * 587 + c.b * 114 + 500) / 1000;
 }
 
-Bytes Jpeg(J_COLOR_SPACE space, int height = 16) {
+Bytes Jpeg(J_COLOR_SPACE space, int height = 16, bool progressive = false) {
     jpeg_compress_struct c{};
     jpeg_error_mgr err{};
     c.err = jpeg_std_error(&err);
@@ -228,6 +228,8 @@ Bytes Jpeg(J_COLOR_SPACE space, int height = 16) {
     c.in_color_space = space;
     jpeg_set_defaults(&c);
     jpeg_set_quality(&c, 100, TRUE);
+    if (progressive)
+        jpeg_simple_progression(&c);
     for (int i = 0; i < c.num_components; ++i)
         c.comp_info[i].h_samp_factor = c.comp_info[i].v_samp_factor = 1;
     jpeg_start_compress(&c, TRUE);
@@ -430,6 +432,44 @@ TEST(ImageLoad, TruncatedJpegBodyLoadsWithGreyRows) {
     const Rgba top = PixelAt(image, 2, 2), bottom = PixelAt(image, 2, 63);
     EXPECT_NEAR(top.r, QuadrantAt(2, 2).r, 3);
     EXPECT_EQ(bottom, (Rgba{0x80, 0x80, 0x80}));
+}
+
+// A progressive JPEG of `scans` scans: libjpeg's own progression with its last scan repeated, which
+// decoders take with a warning. 0xFF 0xDA is always a marker: in coded data 0xFF is followed by 0.
+Bytes JpegOfScans(int scans) {
+    Bytes b = Jpeg(JCS_GRAYSCALE, 16, true);
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0; i + 1 < b.size(); ++i)
+        if (b[i] == 0xFF && b[i + 1] == 0xDA)
+            starts.push_back(i);
+    const Bytes last(b.begin() + std::ptrdiff_t(starts.back()), b.end() - 2); // up to the end marker
+    for (int n = int(starts.size()); n < scans; ++n)
+        b.insert(b.end() - 2, last.begin(), last.end());
+    return b;
+}
+
+// Each scan is a pass over the whole picture, however few bytes it holds.
+TEST(ImageLoad, ProgressiveJpegOfMoreScansThanEncodersWriteIsRefused) {
+    TempDir dir;
+    const struct {
+        int scans;
+        HRESULT expected;
+    } cases[] = {{6, S_OK}, {100, S_OK}, {101, E_FAIL}, {20000, E_FAIL}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.scans) + " scans");
+        const Bytes file = JpegOfScans(c.scans);
+        CImage image;
+        EXPECT_EQ(image.Load(Widen(dir.Write("scans.jpg", file)).c_str()), c.expected);
+        if (c.expected == S_OK) {
+            EXPECT_EQ(image.GetBPP(), 8);
+            EXPECT_NEAR(PixelAt(image, 12, 3).g, Luma(QuadrantAt(12, 3)), 3);
+            continue;
+        }
+        const backend::Picture p =
+            backend::DecodePictureMemory(file.data(), file.size(), {CImage::kMaxSide, CImage::kMaxPixels});
+        EXPECT_EQ(p.error, backend::PictureError::Corrupt);
+        EXPECT_NE(p.failure.find("scans"), std::string::npos) << p.failure;
+    }
 }
 
 TEST(ImageLoad, NameIsUsedAsGivenFromTheCurrentDirectoryInUtf8) {

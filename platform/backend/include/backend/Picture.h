@@ -2,7 +2,8 @@
 // Offers: DecodePictureFile (a UTF-8 path), DecodePictureMemory (bytes, for fuzzing and tests).
 // JPEG (libjpeg-turbo), PNG (libpng), GIF (SDL2_image, first frame), BMP (SDL2), TIFF (libtiff, first
 // page) and ICO (one image, see PictureIco.cpp) are read; the declared size is checked against the
-// caller's limits before anything of that size is allocated.
+// caller's limits before anything of that size is allocated, and a progressive JPEG of more scans
+// than encoders write is refused (see PictureJpeg.cpp).
 // Leaves out: other formats (EMF and WMF among them), animation, colour profiles and gamma (samples
 // are taken as stored), TIFF's Orientation tag (rows come as stored).
 //
