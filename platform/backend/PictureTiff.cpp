@@ -1,8 +1,9 @@
 // TIFF through libtiff, first page only; the first directory's size is checked before any pixel
-// buffer exists. Pictures of 1, 2, 4 or 8 bits a sample in grey, palette or RGB(A) are read sample by
-// sample from their strips or tiles, so that indexed ones keep their indices and colours stay exact;
-// every other kind (YCbCr, CMYK, Lab, 16 bits, floating point, grey with alpha, ...) goes through
-// libtiff's RGBA reader. Rows come as stored: the Orientation tag is not applied.
+// buffer exists. Grey and palette pictures of 1, 2, 4 or 8 bits a sample, and RGB(A) of 8, are read
+// sample by sample from their strips or tiles, so that indexed ones keep their indices and colours
+// stay exact; every other kind (YCbCr, CMYK, Lab, RGB of other depths, floating point, grey with
+// alpha, ...) goes through libtiff's RGBA reader. Rows come as stored: the Orientation tag is not
+// applied.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
