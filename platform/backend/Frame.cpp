@@ -1,3 +1,4 @@
+// The frame request of Frame.h, made as the Motif hints property on X11.
 #include "Frame.h"
 
 #include <SDL.h>

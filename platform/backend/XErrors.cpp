@@ -1,3 +1,4 @@
+// Xlib's error handlers for the process, as XErrors.h describes them.
 #include "XErrors.h"
 
 #include <X11/Xlib.h>
