@@ -203,14 +203,14 @@ void Measure(FontFace& face, const WinExtent& extent, int em) {
     }
 }
 
-std::string ToUtf8(const wchar_t* text, std::size_t length) {
+// UTF-8 for SDL_ttf, where a NUL ends the string: it is shown as nothing rather than cut the rest
+// (backend::ToUtf8 keeps it).
+std::string TextForTtf(const wchar_t* text, std::size_t length) {
     std::string out;
     out.reserve(length);
-    for (std::size_t i = 0; i < length; ++i) {
-        // A NUL would end the string for SDL_ttf; show it as nothing rather than cut the rest.
+    for (std::size_t i = 0; i < length; ++i)
         if (text[i] != 0)
             backend::AppendUtf8(out, static_cast<std::uint32_t>(text[i]));
-    }
     return out;
 }
 
@@ -257,7 +257,7 @@ const std::string& FileOf(const FontFace* face) {
 }
 
 int TextWidth(const FontFace* face, const wchar_t* text, std::size_t length) {
-    const std::string utf8 = ToUtf8(text, length);
+    const std::string utf8 = TextForTtf(text, length);
     int w = 0, h = 0;
     if (utf8.empty() || TTF_SizeUTF8(face->font, utf8.c_str(), &w, &h) != 0)
         return 0;
@@ -266,7 +266,7 @@ int TextWidth(const FontFace* face, const wchar_t* text, std::size_t length) {
 
 bool RenderText(const FontFace* face, const wchar_t* text, std::size_t length, CoverageMask& mask) {
     mask = CoverageMask{};
-    const std::string utf8 = ToUtf8(text, length);
+    const std::string utf8 = TextForTtf(text, length);
     if (utf8.empty())
         return true;
     SDL_Surface* surface = TTF_RenderUTF8_Blended(face->font, utf8.c_str(), SDL_Color{255, 255, 255, 255});
