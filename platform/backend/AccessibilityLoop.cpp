@@ -60,13 +60,15 @@ void DrainWakePipe(Poller& p) {
         g_poll(fds.data(), static_cast<guint>(fds.size()), -1);
         const bool busReady =
             std::any_of(fds.begin(), fds.end() - 1, [](const GPollFD& f) { return f.revents != 0; });
-        DrainWakePipe(p);
         if (busReady) {
             SDL_Event e{};
             e.type = p.busEvent;
             SDL_PushEvent(&e);
         }
         lock.lock();
+        // Under the lock, as EndRound writes: a byte written after poll returned is read here, not
+        // left to end the next round before it starts.
+        DrainWakePipe(p);
         p.round = false;
         p.changed.notify_all();
     }
