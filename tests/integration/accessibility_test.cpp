@@ -128,6 +128,26 @@ TEST(AccessibleTree, ButtonsFollowTheFocusTheDefaultLookEnablingAndText) {
     EXPECT_TRUE(Tree("Three buttons").empty()) << "the dialog stayed in the tree after it ended";
 }
 
+// The dialog's name is read from it for the tree once its controls are made; the procedure may
+// destroy the dialog as it answers.
+INT_PTR CALLBACK DestroysItselfWhenItsTextIsRead(HWND hDlg, UINT msg, WPARAM, LPARAM) {
+    if (msg == WM_GETTEXT) {
+        DestroyWindow(hDlg);
+        return TRUE;
+    }
+    if (msg == WM_INITDIALOG)
+        EndDialog(hDlg, 0); // it survived
+    return FALSE;
+}
+
+TEST(AccessibleTree, ADialogDestroyedAsItsNameIsReadFailsToRunAndLeavesNothingInTheTree) {
+    backend::KeepAccessibleTreeWithoutBus();
+    EXPECT_EQ(DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_TEST_THREE), nullptr,
+                              DestroysItselfWhenItsTextIsRead, 0),
+              -1);
+    EXPECT_TRUE(Tree("Three buttons").empty());
+}
+
 TEST(AccessibleTree, MessageBoxIsAnAlertWithItsTextAndButtons) {
     backend::KeepAccessibleTreeWithoutBus();
     PlainWindow owner;

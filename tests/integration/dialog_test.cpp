@@ -242,6 +242,47 @@ TEST(Dialog, QuitEndsTheLoopAndIsPostedAgain) {
     EXPECT_EQ(msg.wParam, 7u);
 }
 
+// The desktop minimises the owner while the loop waits for input: the dialog, told that it hides with
+// it, destroys itself and asks to quit, all inside that one wait.
+HWND g_destroyedDialog = nullptr;
+INT_PTR CALLBACK DestroysItselfWithItsOwner(HWND hDlg, UINT msg, WPARAM, LPARAM lParam) {
+    switch (msg) {
+    case WM_INITDIALOG:
+        g_destroyedDialog = hDlg;
+        SetTimer(hDlg, kWatchdogTimer, 5000, nullptr);
+        PostMessageW(hDlg, WM_APP, 0, 0);
+        return TRUE;
+    case WM_APP:
+        win32::test::InjectMinimized(GetWindow(hDlg, GW_OWNER));
+        return TRUE;
+    case WM_SHOWWINDOW:
+        if (lParam != SW_PARENTCLOSING)
+            return FALSE;
+        SetTimer(GetWindow(hDlg, GW_OWNER), 1, 50, nullptr); // not due yet: the wait goes on past this
+        PostQuitMessage(3);
+        DestroyWindow(hDlg);
+        return TRUE;
+    case WM_TIMER:
+        EndDialog(hDlg, kWatchdogResult);
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+TEST(Dialog, DestroyedWhileTheLoopWaitsItEndsTheLoopAndTheQuitIsPostedAgain) {
+    PlainWindow owner;
+    EXPECT_EQ(DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_TEST_OWNED), owner.hwnd,
+                              DestroysItselfWithItsOwner, 0),
+              0);
+    KillTimer(owner.hwnd, 1);
+    EXPECT_FALSE(IsWindow(g_destroyedDialog));
+    EXPECT_TRUE(IsWindowEnabled(owner.hwnd));
+    MSG msg{};
+    ASSERT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(msg.wParam, 3u);
+}
+
 TEST(Dialog, EndDialogWhileInitialisingNeverShowsIt) {
     Script script;
     bool visibleAtInit = true;

@@ -100,7 +100,10 @@ void ExposeDialog(HWND hDlg) {
     callbacks.press = Press;
     callbacks.bounds = Bounds;
     backend::SetAccessibleCallbacks(callbacks);
-    backend::AddAccessible(IdOf(hDlg), 0, backend::AccessibleRole::Dialog, WindowText(hDlg), w->screen);
+    const std::wstring name = WindowText(hDlg);
+    if (!(w = FindWnd(hDlg))) // the procedure, asked the text, may have destroyed the dialog
+        return;
+    backend::AddAccessible(IdOf(hDlg), 0, backend::AccessibleRole::Dialog, name, w->screen);
     for (HWND child = GetWindow(hDlg, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         const LRESULT code = SendMessageW(child, WM_GETDLGCODE, 0, 0);
         if (IsPushButton(code))

@@ -72,7 +72,9 @@ void SetHot(HWND hwnd, ButtonState& s, bool hot) {
     Redraw(hwnd);
 }
 
-void Paint(HWND hwnd, ButtonState& s) {
+// Erasing and reading the text are messages to the button, which may destroy it: its state is looked
+// up after them.
+void Paint(HWND hwnd) {
     PAINTSTRUCT ps;
     HDC hdc = BeginPaint(hwnd, &ps);
     if (!hdc)
@@ -80,14 +82,16 @@ void Paint(HWND hwnd, ButtonState& s) {
     RECT rc;
     GetClientRect(hwnd, &rc);
     const std::wstring text = WindowText(hwnd);
-    ButtonLook look;
-    look.pushed = s.Pushed();
-    look.focused = s.focused;
-    look.hot = s.tracking ? s.inside : s.hot; // dragged off while held: no highlight
-    look.isDefault = IsDefaultStyle(hwnd);
-    look.enabled = IsWindowEnabled(hwnd) != FALSE;
-    look.themed = VisualStylesEnabled();
-    PaintButton(hdc, rc, look, s.font, text.c_str());
+    if (const ButtonState* s = StateOf(hwnd)) {
+        ButtonLook look;
+        look.pushed = s->Pushed();
+        look.focused = s->focused;
+        look.hot = s->tracking ? s->inside : s->hot; // dragged off while held: no highlight
+        look.isDefault = IsDefaultStyle(hwnd);
+        look.enabled = IsWindowEnabled(hwnd) != FALSE;
+        look.themed = VisualStylesEnabled();
+        PaintButton(hdc, rc, look, s->font, text.c_str());
+    }
     EndPaint(hwnd, &ps);
 }
 
@@ -134,14 +138,19 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND:
         return TRUE; // painting covers the whole button
     case WM_PAINT:
-        Paint(hwnd, *s);
+        Paint(hwnd);
         return 0;
 
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
+        // Taking the focus and the capture tells the windows that lose them, and us: any of them may
+        // destroy us.
         if (GetFocus() != hwnd)
             SetFocus(hwnd);
-        SetCapture(hwnd);
+        if (StateOf(hwnd))
+            SetCapture(hwnd);
+        if (!(s = StateOf(hwnd)))
+            return 0;
         s->tracking = true;
         s->inside = true;
         Redraw(hwnd);
@@ -166,7 +175,9 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         const bool inside = PointInside(hwnd, lParam);
         s->tracking = false;
         if (GetCapture() == hwnd)
-            ReleaseCapture();
+            ReleaseCapture(); // WM_CAPTURECHANGED may destroy us
+        if (!(s = StateOf(hwnd)))
+            return 0;
         SetHot(hwnd, *s, inside);
         Redraw(hwnd);
         if (inside)

@@ -178,25 +178,30 @@ RECT DialogRect(const DialogTemplate& t, const BaseUnits& units, HWND owner) {
     return rc;
 }
 
-bool CreateControls(HWND hDlg, HINSTANCE instance, const DialogTemplate& t, DialogState& state) {
+// False when a control cannot be made, or when the dialog is gone: creating a control and giving it
+// the font are messages whose handlers may destroy the dialog, so its state is looked up after each.
+bool CreateControls(HWND hDlg, HINSTANCE instance, const DialogTemplate& t) {
     for (const DialogItemTemplate& item : t.items) {
         const std::wstring cls = ControlClassName(item.windowClass);
-        if (cls.empty())
+        DialogState* state = DialogStateOf(hDlg);
+        if (cls.empty() || !state)
             return false;
         const std::wstring title = item.title.isOrdinal ? std::wstring() : item.title.name;
-        const int x = state.units.X(item.x), y = state.units.Y(item.y);
-        const int width = state.units.X(item.cx), height = state.units.Y(item.cy);
+        const int x = state->units.X(item.x), y = state->units.Y(item.y);
+        const int width = state->units.X(item.cx), height = state->units.Y(item.cy);
         void* creationData =
             item.creationData.empty() ? nullptr : const_cast<BYTE*>(item.creationData.data());
         HWND control = CreateWindowExW(
             item.exStyle, cls.c_str(), title.c_str(), item.style | WS_CHILD, x, y, width, height, hDlg,
             reinterpret_cast<HMENU>(static_cast<UINT_PTR>(item.id)), instance, creationData);
-        if (!control)
+        if (!control || !(state = DialogStateOf(hDlg)))
             return false;
-        if (state.font)
-            SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(state.font), FALSE);
-        if (!state.defId && cls == L"Button" && (item.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
-            state.defId = static_cast<WORD>(item.id);
+        if (state->font)
+            SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(state->font), FALSE);
+        if (!(state = DialogStateOf(hDlg)))
+            return false;
+        if (!state->defId && cls == L"Button" && (item.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
+            state->defId = static_cast<WORD>(item.id);
     }
     return true;
 }
@@ -243,10 +248,12 @@ bool IsUsableControl(HWND control) {
 }
 
 void UpdateDefaultButtonLook(HWND hDlg, HWND focus) {
-    DialogState* state = DialogStateOf(hDlg);
-    if (!state)
+    if (!DialogStateOf(hDlg))
         return;
     HWND target = (IsChild(hDlg, focus) && IsPushButton(focus)) ? focus : nullptr;
+    const DialogState* state = DialogStateOf(hDlg); // the control asked may have destroyed the dialog
+    if (!state)
+        return;
     if (!target && state->defId) {
         HWND byId = GetDlgItem(hDlg, state->defId);
         target = byId && IsPushButton(byId) ? byId : nullptr;
@@ -290,11 +297,11 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, const void* data, std::size_t 
         return nullptr;
     }
     HFONT font = state->font;
-    DialogState& live = *(States()[Key(hDlg)] = std::move(state));
+    States()[Key(hDlg)] = std::move(state);
     SetWindowLongPtrW(hDlg, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(proc));
     if (font)
         SendMessageW(hDlg, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    if (!CreateControls(hDlg, instance, t, live)) {
+    if (!CreateControls(hDlg, instance, t)) {
         DestroyWindow(hDlg);
         return nullptr;
     }

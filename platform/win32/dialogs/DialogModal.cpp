@@ -46,6 +46,8 @@ INT_PTR RunModalDialog(HINSTANCE instance, const void* data, std::size_t size, H
             DispatchMessageW(&msg);
         }
     }
+    // Waiting for a message runs handlers (of the input it takes in) that may have destroyed the dialog.
+    state = DialogStateOf(hDlg);
     const INT_PTR result = state ? state->result : 0;
 
     // The owner comes back before the dialog goes, so activation returns to it rather than elsewhere.
