@@ -9,6 +9,7 @@
 
 #include "integration/dialog_test_support.h"
 #include "support/dialog_harness.h"
+#include "support/wine.h"
 #include <windows.h>
 
 using namespace testing_support;
@@ -66,6 +67,7 @@ INT_PTR CALLBACK CreationProc(HWND hDlg, UINT message, WPARAM, LPARAM) {
 std::vector<std::uint8_t> TrapTemplate() {
     [[maybe_unused]] static const bool registered = RegisterTestClass(kTrapClass, TrapControlProc);
     DialogLayout layout;
+    layout.style |= WS_VISIBLE; // shown before the loop first waits, so that the button can paint
     layout.items = {
         {WS_CHILD | WS_VISIBLE | WS_TABSTOP, 7, 7, 50, 14, kTrapId, 0, L"", kTrapClass},
         {WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 70, 7, 50, 14, kButtonId, 0x0080, L"Press"},
@@ -114,6 +116,7 @@ TEST(DestroyedByAHandler, ADialogOrItsButtonDestroyedWhileInUseIsLeftAlone) {
         Watcher watcher;
         UINT message;
         Step prepare, act;
+        const char* wineDiffers = nullptr; // why the trap stays set under Wine
     } cases[] = {
         {"the dialog, by a control asked its dialog code as the dialog moves the focus to it", Victim::Dialog,
          Watcher::TrapControl, WM_GETDLGCODE, focusButton,
@@ -149,13 +152,15 @@ TEST(DestroyedByAHandler, ADialogOrItsButtonDestroyedWhileInUseIsLeftAlone) {
          [](HWND, HWND, HWND button) {
              InvalidateRect(button, nullptr, FALSE);
              UpdateWindow(button);
-         }},
+         },
+         "Wine's button reads its text without asking itself: how it finds the text is the system's"},
     };
     const std::vector<std::uint8_t> bytes = TrapTemplate();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         g_trap = {false, c.watcher, c.message, c.victim};
         HWND dialog = nullptr, trap = nullptr, button = nullptr;
+        bool buttonLeft = false; // as the dialog ends
         Script script;
         script.endOnCommand = false;
         script.onInit = [&](HWND hDlg) {
@@ -171,12 +176,14 @@ TEST(DestroyedByAHandler, ADialogOrItsButtonDestroyedWhileInUseIsLeftAlone) {
                             c.act(dialog, trap, button);
                         },
                         [&](HWND) {
+                            buttonLeft = IsWindow(button) != FALSE;
                             ReleaseCapture();
                             EndDialog(dialog, 1);
                         }};
         const INT_PTR result = RunDialog(bytes, ScriptProc, reinterpret_cast<LPARAM>(&script));
-        EXPECT_FALSE(g_trap.set) << "the trap never went off";
-        EXPECT_FALSE(IsWindow(button));
+        const bool springs = !(c.wineDiffers && RunningOnWine());
+        EXPECT_EQ(g_trap.set, !springs) << (springs ? "the trap never went off" : c.wineDiffers);
+        EXPECT_EQ(buttonLeft, !springs);
         if (c.victim == Victim::Button)
             EXPECT_EQ(result, 1) << "the dialog ran on to its end";
         else
