@@ -4,7 +4,7 @@
 #include <string>
 
 #include "support/dialog_harness.h"
-#include "dialog_test_support.h"
+#include "support/dialog_templates.h"
 #include "dialogs/Internal.h"
 #include <windows.h>
 #include "gdi/Internal.h"

@@ -1,7 +1,7 @@
 // Reading dialog templates from bytes: both layouts, and refusal of anything that is not whole.
 #include <gtest/gtest.h>
 
-#include "dialog_test_support.h"
+#include "support/dialog_templates.h"
 #include "dialogs/DialogTemplate.h"
 
 using namespace testing_support;

@@ -6,7 +6,7 @@
 
 #include "support/dialog_harness.h"
 #include "dialog_test_ids.h"
-#include "dialog_test_support.h"
+#include "support/dialog_templates.h"
 #include "support/window_text.h"
 #include <windows.h>
 #include "dialogs/Internal.h"

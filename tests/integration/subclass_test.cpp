@@ -7,7 +7,7 @@
 #include "atl/Dialog.h"
 #include "WaterEffectCtl.h"
 #include "testing/AllocationFailures.h"
-#include "dialog_test_support.h"
+#include "support/dialog_templates.h"
 #include "host_test_support.h"
 
 using hosttest::Message;

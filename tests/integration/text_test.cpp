@@ -6,7 +6,7 @@
 #include <string>
 
 #include "backend/Fonts.h"
-#include "dialog_test_support.h"
+#include "support/dialog_templates.h"
 #include "dialogs/Internal.h"
 #include <windows.h>
 #include "gdi/Internal.h"

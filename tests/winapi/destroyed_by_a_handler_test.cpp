@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "integration/dialog_test_support.h"
+#include "support/dialog_templates.h"
 #include "support/dialog_harness.h"
 #include "support/wine.h"
 #include <windows.h>
