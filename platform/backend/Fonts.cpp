@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "backend/Utf8.h"
 
@@ -206,11 +208,8 @@ void Measure(FontFace& face, const WinExtent& extent, int em) {
 // UTF-8 for SDL_ttf, where a NUL ends the string: it is shown as nothing rather than cut the rest
 // (backend::ToUtf8 keeps it).
 std::string TextForTtf(const wchar_t* text, std::size_t length) {
-    std::string out;
-    out.reserve(length);
-    for (std::size_t i = 0; i < length; ++i)
-        if (text[i] != 0)
-            backend::AppendUtf8(out, static_cast<std::uint32_t>(text[i]));
+    std::string out = backend::ToUtf8(std::wstring_view(text, length));
+    std::erase(out, '\0'); // UTF-8 has no other zero byte
     return out;
 }
 

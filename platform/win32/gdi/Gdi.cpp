@@ -184,10 +184,9 @@ void FillDCRect(const DrawTarget& target, const RECT& rc, std::uint32_t word) {
 }
 
 HBRUSH CreateSystemBrush(COLORREF color) {
-    auto br = std::make_unique<Brush>();
-    br->color = color & 0xFFFFFF;
-    br->stock = true;
-    return MakeHandle<HBRUSH>(GdiTables().brushes.Add(std::move(br)));
+    HBRUSH brush = CreateSolidBrush(color);
+    FindBrush(brush)->stock = true;
+    return brush;
 }
 
 void CountGdiHandles(LiveHandles& counts) {
