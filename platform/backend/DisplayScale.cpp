@@ -103,6 +103,9 @@ int ChooseScale(const ScaleSettings& settings) {
 void DecideDisplayScale(const std::string& driver) {
     ScaleSettings settings;
     settings.override = std::getenv("ONDAVEL_SCALE");
+    // Set but empty, as a shell's `ONDAVEL_SCALE= ondavel` leaves it: not set.
+    if (settings.override && !*settings.override)
+        settings.override = nullptr;
     if (settings.override && !ParseScaleOverride(settings.override)) {
         std::fprintf(stderr, "ondavel: ONDAVEL_SCALE=%s is not a percentage such as 150; ignored\n",
                      settings.override);

@@ -326,6 +326,31 @@ TEST(LoadImageIcon, PicksTheImageOfTheSizeOrScalesTheNearest) {
     EXPECT_EQ(At(six, 5, 5), kYellow);
 }
 
+// A side asked as 0 is the chosen image's own without LR_DEFAULTSIZE and the system's icon side with it;
+// group 300 holds an 8 x 8 and a 4 x 4 image.
+TEST(LoadImageIcon, ASideOfZeroIsTheImagesOwnOrTheSystemsWithDefaultSize) {
+    const int system = GetSystemMetrics(SM_CXICON);
+    struct Case {
+        int cx, cy;
+        UINT flags;
+        int width, height;
+    } cases[] = {
+        {0, 0, 0, 8, 8}, {0, 0, LR_DEFAULTSIZE, system, system}, {0, 4, 0, 4, 4}, {16, 0, 0, 16, 8},
+        {4, 0, 0, 4, 4}, {16, 0, LR_DEFAULTSIZE, 16, system},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.cx << " x " << c.cy << " flags " << c.flags);
+        HICON icon =
+            static_cast<HICON>(LoadImageW(Module(), MAKEINTRESOURCEW(300), IMAGE_ICON, c.cx, c.cy, c.flags));
+        ASSERT_NE(icon, nullptr);
+        IconImage image;
+        EXPECT_TRUE(win32::detail::GetIconImage(icon, image));
+        EXPECT_EQ(image.width, c.width);
+        EXPECT_EQ(image.height, c.height);
+        EXPECT_TRUE(DestroyIcon(icon));
+    }
+}
+
 TEST(LoadImageIcon, DecodesEveryDepthWithItsMask) {
     struct Case {
         WORD group;

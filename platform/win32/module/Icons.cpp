@@ -203,11 +203,13 @@ HICON LoadIconFromGroup(WORD id, int cx, int cy, UINT flags) {
         SetLastError(ERROR_INVALID_DATA);
         return nullptr;
     }
-    // Without a size the default size is asked for, and without LR_DEFAULTSIZE the chosen image keeps
-    // its own size.
-    const bool keepSize = cx == 0 && cy == 0 && !(flags & LR_DEFAULTSIZE);
-    const int wantX = cx ? cx : GetSystemMetrics(SM_CXICON), wantY = cy ? cy : GetSystemMetrics(SM_CYICON);
-    const GroupEntry& chosen = Choose(entries, wantX, wantY);
+    // A side given as 0 is the system's icon side with LR_DEFAULTSIZE, and otherwise the chosen image's
+    // own; the image is chosen for the other side when only one is given.
+    const bool defaultSize = flags & LR_DEFAULTSIZE;
+    const int systemX = GetSystemMetrics(SM_CXICON), systemY = GetSystemMetrics(SM_CYICON);
+    const int chooseX = cx ? cx : cy && !defaultSize ? cy : systemX;
+    const int chooseY = cy ? cy : cx && !defaultSize ? cx : systemY;
+    const GroupEntry& chosen = Choose(entries, chooseX, chooseY);
     const ResourceEntry* e = EntryOf(FindResourceW(ModuleHandle(), MAKEINTRESOURCEW(chosen.id), RT_ICON));
     if (!e)
         return nullptr;
@@ -216,7 +218,9 @@ HICON LoadIconFromGroup(WORD id, int cx, int cy, UINT flags) {
         SetLastError(ERROR_INVALID_DATA);
         return nullptr;
     }
-    if (!keepSize && (image.width != wantX || image.height != wantY))
+    const int wantX = cx ? cx : defaultSize ? systemX : image.width;
+    const int wantY = cy ? cy : defaultSize ? systemY : image.height;
+    if (image.width != wantX || image.height != wantY)
         image = Scale(image, wantX, wantY);
     HICON icon = AddIcon(std::move(image), shared);
     if (shared)
