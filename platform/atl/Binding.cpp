@@ -18,9 +18,6 @@ struct BindingNode {
     BindingNode* pendingNext = nullptr;
 };
 
-// Set by the test hooks (platform/testing): the next binding allocation on this thread fails.
-thread_local bool t_failNextBindingAllocation = false;
-
 namespace {
 
 thread_local BindingNode* t_bound = nullptr;
@@ -75,10 +72,6 @@ CWndBinding::~CWndBinding() {
 
 bool CWndBinding::Init(const void* procedure, void* object) {
     if (!m_pNode) {
-        if (t_failNextBindingAllocation) {
-            t_failNextBindingAllocation = false;
-            return false;
-        }
         m_pNode = new (std::nothrow) BindingNode;
         if (!m_pNode)
             return false;

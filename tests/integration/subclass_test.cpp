@@ -6,7 +6,7 @@
 
 #include "atl/Dialog.h"
 #include "WaterEffectCtl.h"
-#include "testing/AllocationFailures.h"
+#include "support/failing_allocation.h"
 #include "support/dialog_templates.h"
 #include "host_test_support.h"
 
@@ -208,7 +208,7 @@ TEST(Subclass, RefusedAttachLeavesWindowAsItWas) {
     RecordingWindow window(kPopup, kRect);
     {
         CProbeCtl ctl;
-        atl::detail::FailNextBindingAllocation();
+        testing_support::FailNextNothrowAllocation();
         ::SetLastError(0);
         EXPECT_FALSE(ctl.SubclassWindow(window));
         EXPECT_EQ(::GetLastError(), DWORD{ERROR_OUTOFMEMORY});
@@ -239,7 +239,7 @@ struct CUnboundDialog : public CDialogImpl<CUnboundDialog> {
 
 TEST(Subclass, DialogThatCannotBeBoundOrLoadedReturnsMinusOne) {
     CUnboundDialog dlg;
-    atl::detail::FailNextBindingAllocation();
+    testing_support::FailNextNothrowAllocation();
     ::SetLastError(0);
     EXPECT_EQ(dlg.DoModal(nullptr), -1);
     EXPECT_EQ(::GetLastError(), DWORD{ERROR_OUTOFMEMORY});
@@ -270,7 +270,7 @@ public:
 
 TEST(Subclass, CreatedWindowIsBoundFromItsFirstMessage) {
     CCreated created;
-    atl::detail::FailNextBindingAllocation();
+    testing_support::FailNextNothrowAllocation();
     EXPECT_EQ(created.Create(nullptr, RECT{0, 0, 120, 80}), nullptr);
     EXPECT_EQ(::GetLastError(), DWORD{ERROR_OUTOFMEMORY});
 

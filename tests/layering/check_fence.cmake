@@ -42,8 +42,7 @@ endfunction()
 # Every internal header, by every tail of its path: whatever include folder above offered it would
 # offer one of these.
 file(GLOB_RECURSE internal RELATIVE ${SOURCE_DIR}
-  ${SOURCE_DIR}/platform/win32/*.h ${SOURCE_DIR}/platform/testing/*.h
-  ${SOURCE_DIR}/platform/allocation_failures/*.h ${SOURCE_DIR}/platform/backend/*.h)
+  ${SOURCE_DIR}/platform/win32/*.h ${SOURCE_DIR}/platform/testing/*.h ${SOURCE_DIR}/platform/backend/*.h)
 list(FILTER internal EXCLUDE REGEX "^platform/win32/include/")
 set(spellings "")
 foreach(header IN LISTS internal)

@@ -3,7 +3,7 @@
 
 #include <thread>
 
-#include "testing/AllocationFailures.h"
+#include "support/failing_allocation.h"
 #include "wtl/AppModule.h"
 
 namespace {
@@ -13,10 +13,10 @@ TEST(CAppModule, InitRecordsCallingThreadAndCreatesEmptyLoopTable) {
     EXPECT_FALSE(module.HasMessageLoopTable());
     HINSTANCE hInst = reinterpret_cast<HINSTANCE>(std::uintptr_t{0x400000});
     DWORD otherThread = 0;
-    std::thread([&] { otherThread = CAppModule::CurrentThreadId(); }).join();
+    std::thread([&] { otherThread = ::GetCurrentThreadId(); }).join();
 
     EXPECT_EQ(module.Init(nullptr, hInst), S_OK);
-    EXPECT_EQ(module.GetMainThreadID(), CAppModule::CurrentThreadId());
+    EXPECT_EQ(module.GetMainThreadID(), ::GetCurrentThreadId());
     EXPECT_NE(module.GetMainThreadID(), otherThread);
     EXPECT_NE(module.GetMainThreadID(), 0u);
     EXPECT_EQ(module.GetModuleInstance(), hInst);
@@ -30,11 +30,11 @@ TEST(CAppModule, InitRecordsCallingThreadAndCreatesEmptyLoopTable) {
 
 TEST(CAppModule, FailedTableAllocationIsReportedAndLeavesModuleUsable) {
     CAppModule module;
-    wtl::detail::FailNextModuleAllocation();
+    testing_support::FailNextNothrowAllocation();
     EXPECT_EQ(module.Init(nullptr, nullptr), E_OUTOFMEMORY);
     EXPECT_FALSE(module.HasMessageLoopTable());
-    EXPECT_EQ(module.GetMainThreadID(), CAppModule::CurrentThreadId());
-    EXPECT_EQ(module.Init(nullptr, nullptr), S_OK); // the hook fails one allocation only
+    EXPECT_EQ(module.GetMainThreadID(), ::GetCurrentThreadId());
+    EXPECT_EQ(module.Init(nullptr, nullptr), S_OK); // only the one allocation failed
 }
 
 } // namespace

@@ -1,9 +1,9 @@
-// The program's module: its entry point, the resources embedded in it, and the images loaded from them.
-// Offers: GetModuleHandleW(NULL) (the program's own module), FindResourceW / FindResourceExW (integer ids and
-// integer types, language 0x0409 or neutral), LoadResource, LockResource, SizeofResource, LoadImageW
+// The program's module and thread: its entry point, the resources embedded in it, and the images loaded from
+// them. Offers: GetModuleHandleW(NULL) (the program's own module), FindResourceW / FindResourceExW (integer
+// ids and integer types, language 0x0409 or neutral), LoadResource, LockResource, SizeofResource, LoadImageW
 // (IMAGE_BITMAP as a DIB section keeping the resource's depth, colour table and orientation; IMAGE_ICON at
 // a requested size, from the group's best image, scaled when no image has that size; LR_SHARED), LoadIconW,
-// DestroyIcon; the declaration of wWinMain, which the program defines.
+// DestroyIcon; GetCurrentThreadId; the declaration of wWinMain, which the program defines.
 // Leaves out: named resources and types given as strings, other modules, cursors, OEM images (a null
 // instance in LoadImageW), LR_LOADFROMFILE, device-dependent bitmaps (every bitmap loads as a DIB section),
 // stretching bitmaps, PNG-compressed icon images, updating resources.
@@ -45,6 +45,10 @@ DWORD WINAPI SizeofResource(HMODULE hModule, HRSRC hResInfo);
 HANDLE WINAPI LoadImageW(HINSTANCE hInst, LPCWSTR name, UINT type, int cx, int cy, UINT fuLoad);
 HICON WINAPI LoadIconW(HINSTANCE hInstance, LPCWSTR lpIconName);
 BOOL WINAPI DestroyIcon(HICON hIcon);
+
+// The calling thread's identifier: never 0, unique among the running threads and processes, the same
+// for the thread's whole life.
+DWORD WINAPI GetCurrentThreadId();
 
 // The program's entry point, called by the process start-up (platform/winmain/) with the program's
 // module, no previous instance, the command line after the program's name, and SW_SHOWDEFAULT.

@@ -31,9 +31,6 @@ public:
     bool HasMessageLoopTable() const { return m_pMsgLoopMap != nullptr; }
     std::size_t GetMessageLoopCount() const { return m_pMsgLoopMap ? m_pMsgLoopMap->size() : 0; }
 
-    // A small number of the calling thread, the same for the thread's whole life and never 0.
-    static DWORD CurrentThreadId();
-
 private:
     HINSTANCE m_hInst = nullptr;
     DWORD m_dwMainThreadID = 0;
