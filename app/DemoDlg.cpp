@@ -18,7 +18,8 @@ LRESULT CDemoDlg::OnInitDialog(UINT, WPARAM, LPARAM, BOOL&) {
         m_waterCtl.SubclassWindow(m_hWnd);
         started = m_waterCtl.StartEffect(image, CPoint(0, 0));
     }
-    // A picture whose buffers cannot be allocated is reported as one that cannot be loaded.
+    // A picture whose buffers cannot be allocated, or an effect that cannot attach to the window, is
+    // reported as a picture that cannot be loaded.
     if (!started) {
         CString strMessage =
             CString(L"Failed to find image file: ") + strFileName + L" in the executable's path.";

@@ -34,9 +34,13 @@ public:
     // Copies the picture into the surface, binds the water to it, places the effect rectangle at
     // `origin` and starts both timers on the host window. The picture may go as soon as this returns.
     // False, with the surface and the field left empty and no timer started, when either cannot be
-    // allocated: a picture too big for the memory at hand must not end the program.
+    // allocated: a picture too big for the memory at hand must not end the program. False too, with
+    // nothing done, when the host has no window (a SubclassWindow that failed): timers set on no
+    // window would be the thread's, and no window's destruction would ever end them.
     bool StartEffect(CImage& image, const POINT& origin) {
         HWND hWnd = Host()->m_hWnd;
+        if (!::IsWindow(hWnd))
+            return false;
         HDC hDC = ::GetDC(hWnd);
         bool built = true;
         try {

@@ -4,6 +4,7 @@
 #include "ScaledScreens.h"
 #include "backend/WindowManagerHints.h"
 #include "Frame.h"
+#include "KeyboardFocus.h"
 #include "XErrors.h"
 
 #include <SDL.h>
@@ -134,8 +135,13 @@ ScreenId CreateScreenWindow(const std::wstring& title, const Rect& rect, const S
 
 void DestroyScreenWindow(ScreenId id) {
     DropProgramFramebuffer(id);
-    if (SDL_Window* w = Find(id))
+    if (SDL_Window* w = Find(id)) {
+        // What the display has delivered for the window is read while SDL still knows it: SDL drops
+        // events of a window it has destroyed, and with them keys typed ahead of the window's closing,
+        // which belong to whichever window has the focus when they are read.
+        SDL_PumpEvents();
         SDL_DestroyWindow(w);
+    }
 }
 
 void SetScreenTitle(ScreenId id, const std::wstring& title) {
@@ -185,8 +191,7 @@ void FocusScreenWindow(ScreenId id) {
     if (!w || (SDL_GetWindowFlags(w) & SDL_WINDOW_HIDDEN))
         return;
     SDL_RaiseWindow(w);
-    SDL_SetWindowInputFocus(w); // "unsupported" on drivers without input focus: nothing to do then
-    SDL_ClearError();
+    GiveKeyboardFocus(w);
 }
 
 bool HasKeyboardFocus(ScreenId id) {

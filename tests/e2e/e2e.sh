@@ -297,6 +297,31 @@ case_demo_dialog() {
   expect_exit 2 "Esc on the main dialog after the demo"
 }
 
+# Space and Esc typed in quick succession, many times: each pair opens the demo dialog and closes it
+# again. Keys typed while a dialog comes or goes wait for the window that has the focus when they are
+# read, as on Windows; none is lost, so no Esc is left over for the main dialog.
+case_type_ahead() {
+  start_x
+  start_app "$bin_dir"
+  local main demo round
+  main=$(wait_window '^Ondavel$')
+  open_demo "$main"
+  demo=$(wait_window '^Dialog$')
+  xdotool key Escape
+  wait_gone "$demo"
+  # "Another Demo" has the focus again, and the pointer rests where the demo dialog opens, over both.
+  for round in $(seq 30); do xdotool key --delay 2 space Escape; done
+  sleep 1
+  if ! kill -0 "$app_pid" 2>/dev/null; then
+    wait_exit
+    fail "the program ended with $exit_status: a key typed ahead was lost"
+  fi
+  ! demo_shown || fail "a demo dialog is left open: a key typed ahead was lost"
+  park_pointer "$main"
+  xdotool key Escape
+  expect_exit 2 "Esc on the main dialog"
+}
+
 # demo_without_picture DIR: the message box, then a demo dialog with only its buttons.
 demo_without_picture() {
   start_app "$1"

@@ -5,6 +5,7 @@
 
 #include "WaterEffectCtl.h"
 #include "host_test_support.h"
+#include "testing/AllocationFailures.h"
 
 using hosttest::RecordingWindow;
 using hosttest::ReferenceField;
@@ -147,6 +148,34 @@ TEST(EffectHost, StartEffectRunsBothTimersOnTheHostWindow) {
     EXPECT_TRUE(hosttest::PumpUntil([&] { return host.timers.size() == 2; }, 5000));
     EXPECT_EQ(host.timers, (std::set<UINT_PTR>{1, 2}));
     EXPECT_FALSE(window.Saw(WM_TIMER)) << "the mix-in answers every timer itself";
+}
+
+// A WaterEffectCtl whose attach was refused has no window to run in: starting it starts nothing and
+// says so, instead of drawing on no window with timers that no window's destruction would end.
+TEST(EffectHost, StartAfterARefusedAttachStartsNothing) {
+    RecordingWindow window(WS_POPUP | WS_VISIBLE, RECT{0, 0, 100, 100});
+    CProbeCtl ctl;
+    atl::detail::FailNextBindingAllocation();
+    ASSERT_FALSE(ctl.SubclassWindow(window));
+    CImage image;
+    hosttest::MakePicture(image, 40, 30);
+    EXPECT_FALSE(ctl.StartEffect(image, POINT{0, 0}));
+    const RECT rcEmpty{0, 0, 0, 0};
+    EXPECT_TRUE(::EqualRect(&ctl.m_rcEffect, &rcEmpty));
+    EXPECT_EQ(ctl.m_water.m_nWidth, 0);
+
+    // Until a timer of the window's own fires, well after several steps would have: no timer
+    // message of the thread's, one without a window.
+    constexpr UINT_PTR kClock = 99;
+    ::SetTimer(window, kClock, 250, nullptr);
+    int threadTimers = 0;
+    MSG msg;
+    while (::GetMessageW(&msg, nullptr, 0, 0) > 0 && !(msg.hwnd == window && msg.message == WM_TIMER)) {
+        threadTimers += msg.message == WM_TIMER && msg.hwnd == nullptr;
+        ::DispatchMessageW(&msg);
+    }
+    ::KillTimer(window, kClock);
+    EXPECT_EQ(threadTimers, 0);
 }
 
 } // namespace
