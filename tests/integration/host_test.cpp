@@ -5,7 +5,7 @@
 
 #include "WaterEffectCtl.h"
 #include "host_test_support.h"
-#include "testing/AllocationFailures.h"
+#include "support/failing_allocation.h"
 
 using hosttest::RecordingWindow;
 using hosttest::ReferenceField;
@@ -155,7 +155,7 @@ TEST(EffectHost, StartEffectRunsBothTimersOnTheHostWindow) {
 TEST(EffectHost, StartAfterARefusedAttachStartsNothing) {
     RecordingWindow window(WS_POPUP | WS_VISIBLE, RECT{0, 0, 100, 100});
     CProbeCtl ctl;
-    atl::detail::FailNextBindingAllocation();
+    testing_support::FailNextNothrowAllocation();
     ASSERT_FALSE(ctl.SubclassWindow(window));
     CImage image;
     hosttest::MakePicture(image, 40, 30);
