@@ -194,6 +194,20 @@ TEST(Gdi, SetDIBitsToDeviceClipsToTheSource) {
     }
 }
 
+// A pixel past the target's last column or row has no colour, and a DC that is gone draws nothing.
+TEST(Gdi, GetPixelStopsAtTheEdgesAndAStaleDcDrawsNothing) {
+    Canvas canvas(3, 2, 0x00010203);
+    EXPECT_EQ(GetPixel(canvas.dc, 2, 1), RGB(1, 2, 3));
+    for (const POINT p : {POINT{3, 0}, POINT{0, 2}, POINT{-1, 0}, POINT{0, -1}})
+        EXPECT_EQ(GetPixel(canvas.dc, p.x, p.y), CLR_INVALID) << p.x << ", " << p.y;
+
+    HDC gone = CreateCompatibleDC(nullptr);
+    DeleteDC(gone);
+    const std::uint32_t src[1] = {7};
+    BITMAPINFO bmi = Header32(1, 1);
+    EXPECT_EQ(SetDIBitsToDevice(gone, 0, 0, 1, 1, 0, 0, 0, 1, src, &bmi, DIB_RGB_COLORS), 0);
+}
+
 TEST(Gdi, SelectObjectKeepsABitmapInOneDC) {
     BITMAPINFO bmi = Header32(2, 2);
     HBITMAP bm = CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, nullptr, nullptr, 0);
