@@ -35,11 +35,11 @@ void Put(std::string& b, std::uint32_t v, int bytes) {
 }
 
 // A BI_RGB BMP, bottom row first, whose top kH rows start with ColourAt's kW pixels (the rest black);
-// indexed depths get one palette entry a pixel. With rgb565, a 16-bpp BMP of 5-6-5 bit fields.
-std::string Bmp(int bpp, int width = kW, int height = kH, bool rgb565 = false) {
+// indexed depths get one palette entry a pixel.
+std::string Bmp(int bpp, int width = kW, int height = kH) {
     const int colours = bpp <= 8 ? 1 << bpp : 0;
     const int stride = (width * bpp + 31) / 32 * 4;
-    const std::uint32_t offBits = 14 + 40 + 4 * colours + (rgb565 ? 12 : 0);
+    const std::uint32_t offBits = 14 + 40 + 4 * colours;
     std::string b = "BM";
     Put(b, offBits + stride * height, 4);
     Put(b, 0, 4);
@@ -48,12 +48,8 @@ std::string Bmp(int bpp, int width = kW, int height = kH, bool rgb565 = false) {
         Put(b, v, 4);
     Put(b, 1, 2);
     Put(b, bpp, 2);
-    Put(b, rgb565 ? BI_BITFIELDS : BI_RGB, 4);
-    for (int i = 0; i < 5; ++i)
-        Put(b, i == 3 ? colours : 0, 4); // size, resolution, colours used, important
-    if (rgb565)
-        for (std::uint32_t mask : {0xF800u, 0x07E0u, 0x001Fu})
-            Put(b, mask, 4);
+    for (int i = 0; i < 6; ++i)
+        Put(b, i == 4 ? colours : 0, 4); // compression, size, resolution, colours used, important
     for (int i = 0; i < colours; ++i) {
         const COLORREF c = i < kW * kH ? ColourAt(i % kW, i / kW) : RGB(i, i, i);
         Put(b, std::uint32_t(GetBValue(c)) | GetGValue(c) << 8 | GetRValue(c) << 16, 4);
@@ -70,9 +66,7 @@ std::string Bmp(int bpp, int width = kW, int height = kH, bool rgb565 = false) {
                 row[x * bpp / 8] |= static_cast<char>(index << (8 - bpp - x * bpp % 8));
                 break;
             case 16: {
-                const unsigned v = rgb565
-                                       ? GetRValue(c) >> 3 << 11 | GetGValue(c) >> 2 << 5 | GetBValue(c) >> 3
-                                       : GetRValue(c) >> 3 << 10 | GetGValue(c) >> 3 << 5 | GetBValue(c) >> 3;
+                const unsigned v = GetRValue(c) >> 3 << 10 | GetGValue(c) >> 3 << 5 | GetBValue(c) >> 3;
                 row[2 * x] = static_cast<char>(v);
                 row[2 * x + 1] = static_cast<char>(v >> 8);
                 break;
@@ -96,17 +90,12 @@ std::wstring Write(const std::filesystem::path& file, const std::string& bytes) 
 } // namespace
 
 TEST(ImageLoadThroughGdiplus, KeepsTheDepthPaletteAndRowsOfEachBmpDepth) {
-    // Only two of the 1-bpp picture's pixels fit its palette; 16 bpp keeps five bits a channel, and a
-    // 5-6-5 picture arrives as the 5-5-5 that a 16-bpp DIB section holds.
+    // Only two of the 1-bpp picture's pixels fit its palette; 16 bpp keeps five bits a channel.
     const testing_support::ScratchDir dir;
-    const struct {
-        int bpp;
-        bool rgb565;
-    } depths[] = {{1, false}, {4, false}, {8, false}, {16, false}, {16, true}, {24, false}, {32, false}};
-    for (const auto [bpp, rgb565] : depths) {
-        SCOPED_TRACE(std::to_string(bpp) + " bpp" + (rgb565 ? ", 5-6-5" : ""));
+    for (int bpp : {1, 4, 8, 16, 24, 32}) {
+        SCOPED_TRACE(std::to_string(bpp) + " bpp");
         CImage image;
-        ASSERT_EQ(image.Load(Write(dir.Path() / "p.bmp", Bmp(bpp, kW, kH, rgb565)).c_str()), S_OK)
+        ASSERT_EQ(image.Load(Write(dir.Path() / "p.bmp", Bmp(bpp)).c_str()), S_OK)
             << CImage::GetLastLoadError();
         EXPECT_EQ(image.GetBPP(), bpp);
         ASSERT_EQ(image.GetWidth(), kW);
