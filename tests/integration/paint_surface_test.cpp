@@ -133,6 +133,26 @@ TEST_F(Painting, ParentsPaintBeforeChildrenAndEraseOnlyWhatIsInvalid) {
     EXPECT_EQ(Pixel(top, 20, 20), kBlack);
 }
 
+// Areas invalidated one after another add up, an erase asked for by any of them stays asked for, and
+// a child that an area overlaps gets the overlap in its own client coordinates.
+TEST_F(Painting, InvalidAreasAddUpAndReachTheChildrenTheyOverlapInTheirOwnCoordinates) {
+    HWND top = Keep(Painted(nullptr, 0, 0, 100, 80));
+    HWND child = Painted(top, 10, 10, 20, 20);
+    Drain();
+    const RECT first{0, 0, 15, 15}, second{60, 50, 70, 60};
+    InvalidateRect(top, &first, TRUE);
+    InvalidateRect(top, &second, FALSE);
+    const auto sides = [](const RECT& r) { return std::array<LONG, 4>{r.left, r.top, r.right, r.bottom}; };
+    RECT rc{};
+    EXPECT_TRUE(GetUpdateRect(top, &rc, FALSE));
+    EXPECT_EQ(sides(rc), (std::array<LONG, 4>{0, 0, 70, 60}));
+    EXPECT_TRUE(GetUpdateRect(child, &rc, FALSE));
+    EXPECT_EQ(sides(rc), (std::array<LONG, 4>{0, 0, 5, 5}));
+    Recorder::log.clear();
+    Drain();
+    EXPECT_EQ(Recorder::WindowsOf(WM_ERASEBKGND), (std::vector<HWND>{top, child}));
+}
+
 TEST_F(Painting, ExposeAndRestoreRepaintTheWholeTree) {
     HWND top = Keep(Painted(nullptr, 0, 0, 100, 80));
     HWND a = Painted(top, 10, 10, 20, 20);
