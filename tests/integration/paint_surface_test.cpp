@@ -318,6 +318,41 @@ TEST_F(Painting, ABlitMarksChangedOnlyWhatDiffersFromTheWindow) {
     }
 }
 
+// Past a few changed rectangles a window sends one around them all: none of the changes may be left
+// out of what goes to the screen.
+TEST_F(Painting, ManySeparateChangesAllGoToTheScreen) {
+    HWND top = Keep(Painted(nullptr, 0, 0, 40, 30));
+    Drain();
+    HDC dc = GetDC(top);
+    HBRUSH black = CreateSolidBrush(RGB(0, 0, 0));
+    constexpr int kSpots = 12;
+    for (int i = 0; i < kSpots; ++i) {
+        const RECT spot{3 * i, 2 * i, 3 * i + 1, 2 * i + 1};
+        FillRect(dc, &spot, black);
+    }
+    const std::vector<RECT> changed = win32::detail::FindWnd(top)->changed;
+    ReleaseDC(top, dc);
+    DeleteObject(black);
+    for (int i = 0; i < kSpots; ++i) {
+        const POINT spot{3 * i, 2 * i};
+        EXPECT_TRUE(
+            std::any_of(changed.begin(), changed.end(), [&](const RECT& r) { return PtInRect(&r, spot); }))
+            << "spot " << i << " at " << spot.x << ", " << spot.y;
+    }
+}
+
+// A partial repaint clips drawing only until EndPaint: a window DC taken afterwards draws anywhere in
+// the client area.
+TEST_F(Painting, DrawingAfterAPartialRepaintIsNotClippedToIt) {
+    HWND top = Keep(Painted(nullptr, 0, 0, 100, 80));
+    Drain();
+    const RECT part{0, 0, 10, 10};
+    InvalidateRect(top, &part, TRUE);
+    Drain();
+    Fill(top, RECT{50, 40, 60, 50}, RGB(0, 0, 0));
+    EXPECT_EQ(Pixel(top, 55, 45), kBlack);
+}
+
 using SlowSteps = FakeClockTest;
 
 // A step that takes longer than its timer's period leaves the timer due whenever the queue is asked:
