@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -113,6 +114,46 @@ TEST(DemoDialog, FileThatIsNotAPictureIsReportedTheSameWay) {
     const testing_support::ScratchDir dir;
     std::ofstream(dir.Path() / "JellyFish.jpg") << "not a picture\n";
     ExpectMessageBoxThenEmptyDemo(dir.Path());
+}
+
+// The main dialog opens in the middle of the work area, the demo dialog over the main dialog.
+TEST(Dialogs, OpenCentredTheDemoOverTheMainDialog) {
+    const testing_support::ScratchDir dir;
+    testing_support::InDirectory here(dir.Path());
+    std::filesystem::copy_file(ONDAVEL_PICTURE, dir.Path() / "JellyFish.jpg",
+                               std::filesystem::copy_options::overwrite_existing);
+    const auto centre = [](const RECT& rc) {
+        return POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+    };
+    const auto expectCentredOver = [&](HWND dlg, const RECT& over, const char* which) {
+        RECT rc{};
+        GetWindowRect(dlg, &rc);
+        const POINT a = centre(rc), b = centre(over);
+        EXPECT_LE(std::abs(a.x - b.x), 1) << which;
+        EXPECT_LE(std::abs(a.y - b.y), 1) << which;
+    };
+    HWND main = nullptr;
+    const INT_PTR result = RunMainDialog({
+        [&] { return (main = ActiveDialog(L"Ondavel")) != nullptr; },
+        [&] {
+            MONITORINFO mi{};
+            mi.cbSize = sizeof mi;
+            GetMonitorInfoW(MonitorFromWindow(main, MONITOR_DEFAULTTONEAREST), &mi);
+            expectCentredOver(main, mi.rcWork, "the main dialog on the work area");
+            return PostMessageW(main, WM_COMMAND, ID_ANOTHER_DEMO, 0) != 0;
+        },
+        [&] {
+            HWND demo = ActiveDialog(L"Dialog");
+            if (!demo)
+                return false;
+            RECT rcMain{};
+            GetWindowRect(main, &rcMain);
+            expectCentredOver(demo, rcMain, "the demo dialog over the main dialog");
+            return PostMessageW(demo, WM_COMMAND, IDCANCEL, 0) != 0;
+        },
+        [&] { return ActiveDialog(L"Ondavel") == main && PostMessageW(main, WM_COMMAND, IDOK, 0) != 0; },
+    });
+    EXPECT_EQ(result, IDOK);
 }
 
 } // namespace

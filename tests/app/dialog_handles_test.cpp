@@ -1,5 +1,5 @@
-// The program's demo dialog opened and closed many times in-process: every handle table of our
-// Windows layer is back to its size after each closing.
+// The program's dialogs in-process, seen through our Windows layer: the demo dialog opened and closed
+// many times gives every handle back, and each dialog carries its icons at the system's sizes.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 
 #include "HandleTable.h"
 #include "dialog_script.h"
+#include "module/Internal.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -57,6 +58,44 @@ TEST(DemoDialog, OpeningAndClosingLeavesNoHandleBehind) {
         if (a != b)
             break;
     }
+}
+
+// Each dialog carries the program's icon twice: at the system's icon size for alt-tab, and at its
+// small icon size for the caption and the taskbar.
+TEST(Dialogs, CarryTheIconAtTheSystemsLargeAndSmallSizes) {
+    const testing_support::ScratchDir dir;
+    testing_support::InDirectory here(dir.Path());
+    std::filesystem::copy_file(ONDAVEL_PICTURE, dir.Path() / "JellyFish.jpg");
+    const auto expectIcons = [](HWND dlg, const char* which) {
+        const struct {
+            WPARAM type;
+            int cx, cy;
+        } sizes[] = {{ICON_BIG, SM_CXICON, SM_CYICON}, {ICON_SMALL, SM_CXSMICON, SM_CYSMICON}};
+        for (const auto& size : sizes) {
+            win32::detail::IconImage image;
+            const auto icon = reinterpret_cast<HICON>(SendMessageW(dlg, WM_GETICON, size.type, 0));
+            ASSERT_TRUE(win32::detail::GetIconImage(icon, image)) << which << ", icon " << size.type;
+            EXPECT_EQ(image.width, GetSystemMetrics(size.cx)) << which << ", icon " << size.type;
+            EXPECT_EQ(image.height, GetSystemMetrics(size.cy)) << which << ", icon " << size.type;
+        }
+    };
+    HWND main = nullptr;
+    const INT_PTR result = RunMainDialog({
+        [&] { return (main = ActiveDialog(L"Ondavel")) != nullptr; },
+        [&] {
+            expectIcons(main, "main dialog");
+            return PostMessageW(main, WM_COMMAND, ID_ANOTHER_DEMO, 0) != 0;
+        },
+        [&] {
+            HWND demo = ActiveDialog(L"Dialog");
+            if (!demo)
+                return false;
+            expectIcons(demo, "demo dialog");
+            return PostMessageW(demo, WM_COMMAND, IDCANCEL, 0) != 0;
+        },
+        [&] { return ActiveDialog(L"Ondavel") == main && PostMessageW(main, WM_COMMAND, IDOK, 0) != 0; },
+    });
+    EXPECT_EQ(result, IDOK);
 }
 
 } // namespace

@@ -77,4 +77,37 @@ TEST(Effect, PictureShowsMirroredAtTheClientOriginAndRipplesAfterAStir) {
     EXPECT_EQ(ctl.m_hWnd, nullptr);
 }
 
+// Placed away from the client origin, the picture is drawn at its place: the rectangle that the mouse
+// stirs is the one that shows the water.
+TEST(Effect, APicturePlacedAwayFromTheOriginIsDrawnThereAndNowhereElse) {
+    constexpr POINT kOrigin{13, 6};
+    RecordingWindow window(WS_POPUP | WS_VISIBLE, RECT{200, 150, 200 + kClientWidth, 150 + kClientHeight});
+    WaterEffectCtl ctl;
+    ASSERT_TRUE(ctl.SubclassWindow(window));
+    {
+        CImage image;
+        hosttest::MakePicture(image, kWidth, kHeight);
+        ctl.StartEffect(image, kOrigin);
+    }
+    const std::vector<COLORREF> blank = Grab(window, kClientWidth, kClientHeight);
+    const std::size_t first = static_cast<std::size_t>(kOrigin.y * kClientWidth + kOrigin.x);
+    ASSERT_NE(blank[first], PictureColor(0, kHeight - 1));
+    ASSERT_TRUE(hosttest::PumpUntil(
+        [&] { return Grab(window, kClientWidth, kOrigin.y + 1)[first] != blank[first]; }, 3000))
+        << "the step timer never drew";
+    const std::vector<COLORREF> calm = Grab(window, kClientWidth, kClientHeight);
+    for (int y = 0; y < kClientHeight; ++y) {
+        for (int x = 0; x < kClientWidth; ++x) {
+            const std::size_t i = static_cast<std::size_t>(y * kClientWidth + x);
+            const int px = x - kOrigin.x, py = y - kOrigin.y;
+            if (px >= 0 && px < kWidth && py >= 0 && py < kHeight) {
+                ASSERT_EQ(calm[i], PictureColor(px, kHeight - 1 - py)) << "window pixel " << x << "," << y;
+            } else {
+                ASSERT_EQ(calm[i], blank[i]) << "beside the picture, at " << x << "," << y;
+            }
+        }
+    }
+    ::DestroyWindow(window);
+}
+
 } // namespace

@@ -59,6 +59,8 @@ TEST_F(MessageQueue, QuitEndsGetMessageAfterPostedMessages) {
     MSG m;
     EXPECT_EQ(GetMessageW(&m, nullptr, 0, 0), TRUE);
     EXPECT_EQ(m.message, UINT{WM_USER});
+    ASSERT_TRUE(PeekMessageW(&m, nullptr, 0, 0, PM_NOREMOVE));
+    EXPECT_EQ(m.message, UINT{WM_QUIT}) << "looked at, the quit stays";
     EXPECT_EQ(GetMessageW(&m, nullptr, 0, 0), FALSE);
     EXPECT_EQ(m.message, UINT{WM_QUIT});
     EXPECT_EQ(m.wParam, WPARAM{3});

@@ -133,6 +133,26 @@ TEST_F(Painting, ParentsPaintBeforeChildrenAndEraseOnlyWhatIsInvalid) {
     EXPECT_EQ(Pixel(top, 20, 20), kBlack);
 }
 
+// Areas invalidated one after another add up, an erase asked for by any of them stays asked for, and
+// a child that an area overlaps gets the overlap in its own client coordinates.
+TEST_F(Painting, InvalidAreasAddUpAndReachTheChildrenTheyOverlapInTheirOwnCoordinates) {
+    HWND top = Keep(Painted(nullptr, 0, 0, 100, 80));
+    HWND child = Painted(top, 10, 10, 20, 20);
+    Drain();
+    const RECT first{0, 0, 15, 15}, second{60, 50, 70, 60};
+    InvalidateRect(top, &first, TRUE);
+    InvalidateRect(top, &second, FALSE);
+    const auto sides = [](const RECT& r) { return std::array<LONG, 4>{r.left, r.top, r.right, r.bottom}; };
+    RECT rc{};
+    EXPECT_TRUE(GetUpdateRect(top, &rc, FALSE));
+    EXPECT_EQ(sides(rc), (std::array<LONG, 4>{0, 0, 70, 60}));
+    EXPECT_TRUE(GetUpdateRect(child, &rc, FALSE));
+    EXPECT_EQ(sides(rc), (std::array<LONG, 4>{0, 0, 5, 5}));
+    Recorder::log.clear();
+    Drain();
+    EXPECT_EQ(Recorder::WindowsOf(WM_ERASEBKGND), (std::vector<HWND>{top, child}));
+}
+
 TEST_F(Painting, ExposeAndRestoreRepaintTheWholeTree) {
     HWND top = Keep(Painted(nullptr, 0, 0, 100, 80));
     HWND a = Painted(top, 10, 10, 20, 20);
@@ -296,6 +316,41 @@ TEST_F(Painting, ABlitMarksChangedOnlyWhatDiffersFromTheWindow) {
         EXPECT_EQ(saved.List().size(), ++frames);
         expectShown();
     }
+}
+
+// Past a few changed rectangles a window sends one around them all: none of the changes may be left
+// out of what goes to the screen.
+TEST_F(Painting, ManySeparateChangesAllGoToTheScreen) {
+    HWND top = Keep(Painted(nullptr, 0, 0, 40, 30));
+    Drain();
+    HDC dc = GetDC(top);
+    HBRUSH black = CreateSolidBrush(RGB(0, 0, 0));
+    constexpr int kSpots = 12;
+    for (int i = 0; i < kSpots; ++i) {
+        const RECT spot{3 * i, 2 * i, 3 * i + 1, 2 * i + 1};
+        FillRect(dc, &spot, black);
+    }
+    const std::vector<RECT> changed = win32::detail::FindWnd(top)->changed;
+    ReleaseDC(top, dc);
+    DeleteObject(black);
+    for (int i = 0; i < kSpots; ++i) {
+        const POINT spot{3 * i, 2 * i};
+        EXPECT_TRUE(
+            std::any_of(changed.begin(), changed.end(), [&](const RECT& r) { return PtInRect(&r, spot); }))
+            << "spot " << i << " at " << spot.x << ", " << spot.y;
+    }
+}
+
+// A partial repaint clips drawing only until EndPaint: a window DC taken afterwards draws anywhere in
+// the client area.
+TEST_F(Painting, DrawingAfterAPartialRepaintIsNotClippedToIt) {
+    HWND top = Keep(Painted(nullptr, 0, 0, 100, 80));
+    Drain();
+    const RECT part{0, 0, 10, 10};
+    InvalidateRect(top, &part, TRUE);
+    Drain();
+    Fill(top, RECT{50, 40, 60, 50}, RGB(0, 0, 0));
+    EXPECT_EQ(Pixel(top, 55, 45), kBlack);
 }
 
 using SlowSteps = FakeClockTest;

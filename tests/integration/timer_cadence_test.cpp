@@ -127,6 +127,19 @@ TEST_F(Timers, StepsOfTwoWindowsComeToBeServedInOneWakeUp) {
     }
 }
 
+// A period under USER_TIMER_MINIMUM (10 ms) is taken as that minimum, so that no timer is always due.
+TEST_F(Timers, APeriodUnderTheMinimumRunsAtTheMinimum) {
+    HWND h = Keep(TopLevel());
+    const Millis start = Now();
+    SetTimer(h, 1, 0, nullptr);
+    SetTimer(h, 2, 9, nullptr);
+    std::vector<Millis> zero, nine;
+    for (const Served& s : RunTimers(start + 35))
+        (s.id == 1 ? zero : nine).push_back(s.at - start);
+    EXPECT_EQ(zero, (std::vector<Millis>{10, 20, 30}));
+    EXPECT_EQ(nine, (std::vector<Millis>{10, 20, 30}));
+}
+
 TEST_F(Timers, SettingAnIdAgainRestartsItAndTimersEndWithTheirWindow) {
     HWND h = Keep(TopLevel());
     const Millis start = Now();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <random>
 #include <vector>
 
 #include "gdi/ChangedCopy.h"
@@ -30,4 +31,32 @@ TEST(Gdi, CopyingChangedWordsGivesAPlainCopyAndTheSpanThatDiffered) {
                     ASSERT_EQ(span.last, last + 1) << count << " " << first;
                 }
     }
+}
+
+// Rows of two colours, as a picture's flat areas give: blocks of eight that hold the same words in
+// another order or a word further on must still be found to differ.
+TEST(Gdi, CopyingChangedWordsOfTwoColoursGivesAPlainCopyAndTheSpanThatDiffered) {
+    using win32::detail::CopyChangedWords;
+    std::mt19937 random(17);
+    for (std::size_t count = 1; count <= 35; ++count)
+        for (int trial = 0; trial < 300; ++trial) {
+            std::vector<std::uint32_t> src(count), dst(count);
+            for (std::size_t i = 0; i < count; ++i) {
+                src[i] = random() % 2;
+                dst[i] = random() % 2;
+            }
+            std::size_t first = 0, last = count;
+            while (first < count && dst[first] == src[first])
+                ++first;
+            while (last > first && dst[last - 1] == src[last - 1])
+                --last;
+            const win32::detail::WordSpan span = CopyChangedWords(dst.data(), src.data(), count);
+            ASSERT_EQ(dst, src) << count << ", trial " << trial;
+            if (first == count) {
+                ASSERT_TRUE(span.Empty()) << count << ", trial " << trial;
+            } else {
+                ASSERT_EQ(span.first, first) << count << ", trial " << trial;
+                ASSERT_EQ(span.last, last) << count << ", trial " << trial;
+            }
+        }
 }

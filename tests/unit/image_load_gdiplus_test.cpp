@@ -34,17 +34,17 @@ void Put(std::string& b, std::uint32_t v, int bytes) {
         b.push_back(static_cast<char>(v >> (8 * i)));
 }
 
-// A BI_RGB BMP of kH rows, bottom row first, whose first kW pixels are ColourAt's (the rest black);
+// A BI_RGB BMP, bottom row first, whose top kH rows start with ColourAt's kW pixels (the rest black);
 // indexed depths get one palette entry a pixel.
-std::string Bmp(int bpp, int width = kW) {
+std::string Bmp(int bpp, int width = kW, int height = kH) {
     const int colours = bpp <= 8 ? 1 << bpp : 0;
     const int stride = (width * bpp + 31) / 32 * 4;
     const std::uint32_t offBits = 14 + 40 + 4 * colours;
     std::string b = "BM";
-    Put(b, offBits + stride * kH, 4);
+    Put(b, offBits + stride * height, 4);
     Put(b, 0, 4);
     Put(b, offBits, 4);
-    for (std::uint32_t v : {40u, std::uint32_t(width), std::uint32_t(kH)})
+    for (std::uint32_t v : {40u, std::uint32_t(width), std::uint32_t(height)})
         Put(b, v, 4);
     Put(b, 1, 2);
     Put(b, bpp, 2);
@@ -54,9 +54,9 @@ std::string Bmp(int bpp, int width = kW) {
         const COLORREF c = i < kW * kH ? ColourAt(i % kW, i / kW) : RGB(i, i, i);
         Put(b, std::uint32_t(GetBValue(c)) | GetGValue(c) << 8 | GetRValue(c) << 16, 4);
     }
-    for (int y = kH - 1; y >= 0; --y) {
+    for (int y = height - 1; y >= 0; --y) {
         std::string row(stride, '\0');
-        for (int x = 0; x < kW; ++x) {
+        for (int x = 0; x < kW && y < kH; ++x) {
             const COLORREF c = ColourAt(x, y);
             const unsigned index = y * kW + x;
             switch (bpp) {
@@ -130,6 +130,10 @@ TEST(ImageLoadThroughGdiplus, FailuresGiveTheirResultsAndLeaveTheImageEmpty) {
         {"missing file", (dir.Path() / "absent.bmp").wstring(), HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND)},
         {"text", Write(dir.Path() / "text.jpg", "not a picture\n"), E_FAIL},
         {"wider than the limit", Write(dir.Path() / "wide.bmp", Bmp(24, CImage::kMaxSide + 1)),
+         E_OUTOFMEMORY},
+        {"more pixels than the limit",
+         Write(dir.Path() / "area.bmp",
+               Bmp(1, CImage::kMaxSide, static_cast<int>(CImage::kMaxPixels / CImage::kMaxSide) + 1)),
          E_OUTOFMEMORY},
     };
     for (const auto& c : cases) {

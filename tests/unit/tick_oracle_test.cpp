@@ -468,4 +468,44 @@ TEST(TickOracle, RefractionBetweenTicksIsRedrawnWhenTheWaterIsAtRestAgain) {
     rig.ExpectSame("after the tick at rest");
 }
 
+// Once the water has been at rest for a tick, the tick draws nothing: what shows then comes from
+// elsewhere. A surface attached again, or an output scribbled on and the field told, must still
+// be drawn at rest by the next tick, even when a wave step alone comes first and finds no water moving.
+TEST(TickOracle, AnOutputDrawnElsewhereIsRedrawnAtRest) {
+    const struct {
+        const char* name;
+        bool attachAgain;
+        bool stepFirst;
+    } cases[] = {{"attached again", true, false},
+                 {"attached again, a step first", true, true},
+                 {"scribbled on", false, false},
+                 {"scribbled on, a step first", false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig rig(40, 12, Heights::Small, 808);
+        rig.Calm();
+        rig.Stir(20, 6, 4, 900);
+        for (int tick = 0; tick < 4; ++tick)
+            rig.Advance();
+        rig.Calm();
+        rig.Advance(); // the ripples' pixels put back: the spans now say nothing is drawn
+        rig.Advance();
+        rig.ExpectSame("at rest");
+        for (std::size_t i = 0; i < rig.model.out.size(); ++i)
+            rig.pond.renderer.m_pOutput[i] = rig.model.out[i] = static_cast<std::uint32_t>(rig.random());
+        if (c.attachAgain) {
+            rig.pond.water.AttachSurface(&rig.pond.renderer);
+            rig.model.page = 0;
+        } else {
+            rig.pond.water.NoteWrittenElsewhere();
+        }
+        if (c.stepFirst) { // into the map the refraction reads, which it finds at rest
+            rig.pond.water.Propagate(0, 2);
+            rig.model.Propagate(0, 2);
+        }
+        rig.Advance();
+        rig.ExpectSame("after the next tick");
+    }
+}
+
 } // namespace

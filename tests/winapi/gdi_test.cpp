@@ -31,6 +31,8 @@ TEST(Gdi, DibSectionStrideColourTableAndStaleHandles) {
     bmi->bmiHeader.biClrUsed = 3;
     for (int i = 0; i < 3; ++i)
         bmi->bmiColors[i] = RGBQUAD{BYTE(i), BYTE(10 + i), BYTE(20 + i), 0};
+    for (int i = 3; i < 16; ++i) // past biClrUsed: not the table's, never read
+        bmi->bmiColors[i] = RGBQUAD{0xFF, 0xFF, 0xFF, 0xFF};
     void* bits = nullptr;
     HBITMAP bm = CreateDIBSection(nullptr, bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
     ASSERT_NE(bm, nullptr);
@@ -47,6 +49,8 @@ TEST(Gdi, DibSectionStrideColourTableAndStaleHandles) {
     EXPECT_EQ(GetDIBColorTable(dc, 0, 16, table), 16u);
     EXPECT_EQ(table[2].rgbRed, 22);
     EXPECT_EQ(table[3].rgbRed, 0); // entries past biClrUsed are black
+    RGBQUAD tail[4]{};
+    EXPECT_EQ(GetDIBColorTable(dc, 14, 4, tail), 2u) << "only the table's last two entries are there";
     // DeleteObject's documentation: zero for an object selected into a DC. Wine 8 deletes it anyway.
     if (testing_support::RunningOnWine()) {
         EXPECT_EQ(DeleteObject(bm), TRUE) << "Wine deletes a selected bitmap";
@@ -111,6 +115,26 @@ TEST(Gdi, SetDIBitsToDeviceDrawsBottomUpMirroredAndTopDownUpright) {
     }
 }
 
+// A buffer may hold only some of a bottom-up DIB's scan lines, counted from its bottom: the lines it
+// does not hold are not drawn.
+TEST(Gdi, SetDIBitsToDeviceDrawsOnlyTheScanLinesTheBufferHolds) {
+    const std::uint32_t src[6] = {1, 2, 3, 4, 5, 6}; // 3 x 2: scan lines `first` and `first` + 1
+    const struct {
+        UINT first, lines;
+        std::uint32_t rows[3]; // the first column of canvas rows 0 .. 2 (0xEE: not drawn)
+    } cases[] = {
+        {0, 2, {0xEE, 4, 1}}, {1, 2, {4, 1, 0xEE}}, {0, 1, {0xEE, 0xEE, 1}}, {2, 1, {1, 0xEE, 0xEE}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "scan lines " << c.first << " + " << c.lines);
+        Canvas canvas(3, 3, 0xEE);
+        BITMAPINFO bmi = Header32(3, 3);
+        EXPECT_EQ(SetDIBitsToDevice(canvas.dc, 0, 0, 3, 3, 0, 0, c.first, c.lines, src, &bmi, DIB_RGB_COLORS),
+                  int(c.lines));
+        for (int y = 0; y < 3; ++y)
+            EXPECT_EQ(canvas.At(0, y), c.rows[y]) << "row " << y;
+    }
+}
+
 TEST(Gdi, SetDIBitsToDeviceClipsToTheTarget) {
     std::vector<std::uint32_t> src(4 * 4);
     for (int i = 0; i < 16; ++i)
@@ -121,6 +145,67 @@ TEST(Gdi, SetDIBitsToDeviceClipsToTheTarget) {
     EXPECT_EQ(canvas.At(0, 0), 100u + 4 + 2); // source (2, 1)
     EXPECT_EQ(canvas.At(1, 2), 100u + 12 + 3);
     EXPECT_EQ(canvas.At(2, 0), 0u);
+}
+
+// A memory DC counts its rows from the top whichever way the DIB section's rows are stored.
+TEST(Gdi, FillRectOnAMemoryDcLandsOnTheRowsCountedFromTheTop) {
+    constexpr int kWidth = 4, kHeight = 3;
+    for (bool bottomUp : {true, false}) {
+        SCOPED_TRACE(bottomUp ? "bottom-up" : "top-down");
+        BITMAPINFO bmi = Header32(kWidth, bottomUp ? kHeight : -kHeight);
+        std::uint32_t* bits = nullptr;
+        HBITMAP bm =
+            CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), nullptr, 0);
+        ASSERT_NE(bm, nullptr);
+        HDC dc = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, bm);
+        HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
+        const RECT rc{1, 0, 3, 2}; // the top two rows, two columns in
+        EXPECT_NE(FillRect(dc, &rc, brush), 0);
+        GdiFlush();
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const bool inside = x >= 1 && x < 3 && y < 2;
+                const int row = bottomUp ? kHeight - 1 - y : y;
+                EXPECT_EQ(bits[row * kWidth + x], inside ? 0x010203u : 0u) << x << ", " << y;
+                EXPECT_EQ(GetPixel(dc, x, y), inside ? RGB(1, 2, 3) : RGB(0, 0, 0)) << x << ", " << y;
+            }
+        SelectObject(dc, old);
+        DeleteObject(brush);
+        DeleteDC(dc);
+        DeleteObject(bm);
+    }
+}
+
+// Columns that the source rectangle puts before or past the DIB's own are not drawn.
+TEST(Gdi, SetDIBitsToDeviceClipsToTheSource) {
+    const std::uint32_t src[4] = {1, 2, 3, 4}; // 4 x 1
+    const struct {
+        int xSrc;
+        std::uint32_t row[4];
+    } cases[] = {{2, {3, 4, 0xEE, 0xEE}}, {-1, {0xEE, 1, 2, 3}}, {0, {1, 2, 3, 4}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "from column " << c.xSrc);
+        Canvas canvas(4, 1, 0xEE);
+        BITMAPINFO bmi = Header32(4, -1);
+        SetDIBitsToDevice(canvas.dc, 0, 0, 4, 1, c.xSrc, 0, 0, 1, src, &bmi, DIB_RGB_COLORS);
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(canvas.At(x, 0), c.row[x]) << "column " << x;
+    }
+}
+
+// A pixel past the target's last column or row has no colour, and a DC that is gone draws nothing.
+TEST(Gdi, GetPixelStopsAtTheEdgesAndAStaleDcDrawsNothing) {
+    Canvas canvas(3, 2, 0x00010203);
+    EXPECT_EQ(GetPixel(canvas.dc, 2, 1), RGB(1, 2, 3));
+    for (const POINT p : {POINT{3, 0}, POINT{0, 2}, POINT{-1, 0}, POINT{0, -1}})
+        EXPECT_EQ(GetPixel(canvas.dc, p.x, p.y), CLR_INVALID) << p.x << ", " << p.y;
+
+    HDC gone = CreateCompatibleDC(nullptr);
+    DeleteDC(gone);
+    const std::uint32_t src[1] = {7};
+    BITMAPINFO bmi = Header32(1, 1);
+    EXPECT_EQ(SetDIBitsToDevice(gone, 0, 0, 1, 1, 0, 0, 0, 1, src, &bmi, DIB_RGB_COLORS), 0);
 }
 
 TEST(Gdi, SelectObjectKeepsABitmapInOneDC) {
