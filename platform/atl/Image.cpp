@@ -66,10 +66,6 @@ void CImage::Destroy() {
         DeleteObject(hbm);
 }
 
-int CImage::GetMaxColorTableEntries() const {
-    return m_nBPP <= 8 && m_nBPP > 0 ? 1 << m_nBPP : 0;
-}
-
 void CImage::GetColorTable(UINT iFirstColor, UINT nColors, RGBQUAD* prgbColors) const {
     GetDIBColorTable(GetDC(), iFirstColor, nColors, prgbColors);
     ReleaseDC();

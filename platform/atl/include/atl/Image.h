@@ -1,7 +1,7 @@
 // CImage: a picture held in a DIB section, with ATL's accessors.
 // Offers: Create, Attach (DIBOR_DEFAULT / TOPDOWN / BOTTOMUP), Detach, Destroy, IsNull, GetWidth,
-// GetHeight, GetBPP, GetPitch, GetBits, Get/SetColorTable, GetMaxColorTableEntries, GetDC/ReleaseDC
-// (the image's own memory DC, reference-counted), Load from a file (through GDI+), operator HBITMAP.
+// GetHeight, GetBPP, GetPitch, GetBits, Get/SetColorTable, GetDC/ReleaseDC (the image's own memory DC,
+// reference-counted), Load from a file (through GDI+), operator HBITMAP.
 // Leaves out: Save, drawing (BitBlt, Draw, StretchBlt), transparency, Load from a stream, resources.
 #pragma once
 
@@ -41,7 +41,6 @@ public:
     int GetPitch() const { return m_nPitch; }
     void* GetBits() { return m_pBits; }
     const void* GetBits() const { return m_pBits; }
-    int GetMaxColorTableEntries() const;
     void GetColorTable(UINT iFirstColor, UINT nColors, RGBQUAD* prgbColors) const;
     void SetColorTable(UINT iFirstColor, UINT nColors, const RGBQUAD* prgbColors);
 
