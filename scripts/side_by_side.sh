@@ -63,7 +63,7 @@ find_window() { # find_window TITLE-REGEX: the program's visible window with tha
   for _ in $(seq 400); do
     id=""
     for candidate in $(xdotool search --onlyvisible --name "$1" 2>/dev/null || true); do
-      xprop -id "$candidate" WM_CLASS 2>/dev/null | grep -qi '"ondavel\(\.exe\)\?"$' && id=$candidate
+      xprop -id "$candidate" WM_CLASS 2>/dev/null | grep -qi '"\(org\.ondavel\.\)\?ondavel\(\.exe\)\?"$' && id=$candidate
     done
     [ -n "$id" ] && echo "$id" && return
     sleep 0.05
