@@ -34,6 +34,7 @@ sed -n 's/^ *PRODUCTVERSION *//p' res/Ondavel.rc | tr -d ' \r' | tr , . | grep -
   fail "package version $version is not the resource script's"
 [ "$(basename "$deb")" = "ondavel_${version}_$(dpkg --print-architecture).deb" ] || fail "named $(basename "$deb")"
 dpkg-deb -f "$deb" Depends | grep -q "fonts-dejavu-core" || fail "no dependency on the fallback font"
+dpkg-deb -f "$deb" Recommends | grep -q "fonts-wine" || fail "the dialog font is not recommended"
 dpkg-deb -f "$deb" Depends | grep -q "libsdl2-2.0-0" || fail "dependencies were not computed from the binary"
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
