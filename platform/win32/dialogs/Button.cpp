@@ -147,8 +147,9 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         // destroy us.
         if (GetFocus() != hwnd)
             SetFocus(hwnd);
-        if (StateOf(hwnd))
-            SetCapture(hwnd);
+        if (!StateOf(hwnd))
+            return 0;
+        SetCapture(hwnd);
         if (!(s = StateOf(hwnd)))
             return 0;
         s->tracking = true;
