@@ -311,7 +311,13 @@ case_type_ahead() {
   wait_gone "$demo"
   # "Another Demo" has the focus again, and the pointer rests where the demo dialog opens, over both.
   for round in $(seq 30); do xdotool key --delay 2 space Escape; done
-  sleep 1
+  # The keys are read in order: once no demo dialog has shown for a second, all of them have been.
+  local quiet=0
+  for _ in $(seq 150); do
+    if demo_shown; then quiet=0; else quiet=$((quiet + 1)); fi
+    [ "$quiet" -ge 10 ] && break
+    sleep 0.1
+  done
   if ! kill -0 "$app_pid" 2>/dev/null; then
     wait_exit
     fail "the program ended with $exit_status: a key typed ahead was lost"
