@@ -1,8 +1,9 @@
-/* Preloaded into the Linux build by cpu_usage.sh: logs, to the file descriptor in PRESENT_LOG_FD, every
-   fetch of a window's surface (each drawing call on a window DC makes one, so each step of an effect
-   makes one) and every window-surface update with the pixels it sends, then passes the call on. Lines:
-   "NANOSECONDS draw|update WIDTHxHEIGHT PIXELS", the time from CLOCK_REALTIME and the window by the size
-   of its surface. It observes the program from outside: nothing in the program changes. */
+/* Preloaded into the Linux build by cpu_usage.sh and by the e2e case covered_window: logs, to the file
+   descriptor in PRESENT_LOG_FD, every fetch of a window's surface (each drawing call on a window DC makes
+   one, so each step of an effect makes one) and every window-surface update with the pixels it sends, then
+   passes the call on. Lines: "NANOSECONDS draw|update WIDTHxHEIGHT PIXELS", the time from CLOCK_REALTIME
+   and the window by the size of its surface. It observes the program from outside: nothing in the program
+   changes. */
 #define _GNU_SOURCE
 #include <SDL.h>
 #include <dlfcn.h>

@@ -7,6 +7,7 @@
 
 #include "backend/DisplayScale.h"
 #include "AccessibilityLoop.h"
+#include "CoveredWindows.h"
 
 namespace backend {
 namespace {
@@ -120,6 +121,7 @@ bool Convert(const SDL_Event& e, Event& out) {
             out.kind = EventKind::Restored;
             return true;
         case SDL_WINDOWEVENT_EXPOSED:
+            NoteExposed(out.window);
             out.kind = EventKind::Exposed;
             return true;
         case SDL_WINDOWEVENT_MOVED:
@@ -136,6 +138,10 @@ bool Convert(const SDL_Event& e, Event& out) {
         default:
             return false;
         }
+    case SDL_SYSWMEVENT:
+        // A window seen again after being wholly covered is drawn again as X shows it.
+        out.kind = EventKind::Exposed;
+        return NoteCoverage(e.syswm.msg, out.window);
     default:
         return false;
     }

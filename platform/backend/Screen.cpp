@@ -1,6 +1,7 @@
 // SDL video: screen windows and displays.
 #include "backend/Screen.h"
 #include "backend/DisplayScale.h"
+#include "CoveredWindows.h"
 #include "ScaledScreens.h"
 #include "backend/WindowManagerHints.h"
 #include "Frame.h"
@@ -127,6 +128,7 @@ ScreenId CreateScreenWindow(const std::wstring& title, const Rect& rect, const S
     SDL_GetWindowSurface(w);
     if (frame.caption)
         RequestFrameBoxes(w, frame.minimizeBox, frame.maximizeBox);
+    WatchCoverage(w);
     const ScreenId id = SDL_GetWindowID(w);
     if (DisplayScale() != 100)
         KeepProgramFramebuffer(id, width, height);
@@ -135,6 +137,7 @@ ScreenId CreateScreenWindow(const std::wstring& title, const Rect& rect, const S
 
 void DestroyScreenWindow(ScreenId id) {
     DropProgramFramebuffer(id);
+    ForgetCoverage(id);
     if (SDL_Window* w = Find(id)) {
         // What the display has delivered for the window is read while SDL still knows it: SDL drops
         // events of a window it has destroyed, and with them keys typed ahead of the window's closing,
@@ -227,7 +230,8 @@ bool GetScreenPixels(ScreenId id, ScreenPixels& pixels) {
 
 void PresentScreenRects(ScreenId id, const Rect* rects, int count) {
     SDL_Window* w = Find(id);
-    if (!w || count <= 0 || (SDL_GetWindowFlags(w) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)))
+    if (!w || count <= 0 || (SDL_GetWindowFlags(w) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) ||
+        IsCovered(id))
         return;
     if (DisplayScale() != 100)
         return PresentScaled(w, id, rects, count);

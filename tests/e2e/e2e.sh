@@ -297,6 +297,53 @@ case_demo_dialog() {
   expect_exit 2 "Esc on the main dialog after the demo"
 }
 
+# A dialog wholly covered by another sends the X server nothing while its banner ripples on, and shows the
+# banner as it is now once it is uncovered. bench/present_log.c, preloaded, logs the window-surface updates.
+case_covered_window() {
+  start_x
+  exec 4>"$work/presents.log"
+  (cd "$bin_dir" && LD_PRELOAD="${PRESENT_LOG:?path of the preloaded present logger}" PRESENT_LOG_FD=4 \
+    exec "$ONDAVEL") >"$work/app.out" 2>"$work/app.err" &
+  app_pid=$!
+  local main demo
+  main=$(wait_window '^Ondavel$')
+  geometry "$main"
+  local mx=$X my=$Y mw=$WIDTH mh=$HEIGHT
+  # "Another Demo" takes the focus, which it has again when the demo dialog closes.
+  park_pointer "$main"
+  xdotool key Tab sleep 0.05 key Tab
+  sleep 0.3
+  shot "$work/before.png"
+  crop "$work/before.png" "$work/banner_before.png" "$mx" "$my" 468 64
+  crop "$work/before.png" "$work/buttons_before.png" "$mx" $((my + 64)) "$mw" $((mh - 64))
+  xdotool key space
+  demo=$(wait_window '^Dialog$')
+  geometry "$demo"
+  [ "$X" -le "$mx" ] && [ "$Y" -le "$my" ] && [ $((X + WIDTH)) -ge $((mx + mw)) ] &&
+    [ $((Y + HEIGHT)) -ge $((my + mh)) ] || fail "the demo dialog does not cover the main dialog"
+  sleep 0.5 # the X server has said that the main dialog is covered
+  local from
+  from=$(wc -l <"$work/presents.log")
+  sleep 2 # a drop falls on the banner every 1.5 s
+  local sent
+  sent=$(tail -n +$((from + 1)) "$work/presents.log" | grep -c " update ${mw}x$mh " || true)
+  [ "$sent" = 0 ] || fail "the covered main dialog sent $sent updates"
+  park_pointer "$demo"
+  xdotool key Escape
+  wait_gone "$demo"
+  sleep 0.3
+  shot "$work/after.png"
+  crop "$work/after.png" "$work/banner_after.png" "$mx" "$my" 468 64
+  crop "$work/after.png" "$work/buttons_after.png" "$mx" $((my + 64)) "$mw" $((mh - 64))
+  [ "$(differing "$work/buttons_before.png" "$work/buttons_after.png")" = 0 ] ||
+    fail "the uncovered main dialog does not show its buttons as before"
+  [ "$(differing "$work/banner_before.png" "$work/banner_after.png")" -gt 0 ] ||
+    fail "the uncovered banner shows the water of before it was covered"
+  park_pointer "$main"
+  xdotool key Escape
+  expect_exit 2 "Esc on the main dialog"
+}
+
 # Space and Esc typed in quick succession, many times: each pair opens the demo dialog and closes it
 # again. Keys typed while a dialog comes or goes wait for the window that has the focus when they are
 # read, as on Windows; none is lost, so no Esc is left over for the main dialog.
