@@ -26,8 +26,8 @@ public:
     static constexpr UINT kStepPeriod = 40;   // ms
     static constexpr UINT kRainPeriod = 1500; // ms
     static constexpr int kRainRadius = 5, kRainHeight = 800;
-    static constexpr int kStirRadius = 5, kStirHeight = 50;
-    static constexpr int kSplashRadius = 10, kSplashHeight = 1600; // with the left button down
+    static constexpr int kHoverStirRadius = 5, kHoverStirHeight = 50;
+    static constexpr int kDragStirRadius = 10, kDragStirHeight = 1600; // with the left button down
 
     WaterEffectImplBase() { ::SetRect(&m_rcEffect, 0, 0, 0, 0); }
 
@@ -93,9 +93,9 @@ public:
         // its bottom edge: the rectangle's last row is field row 1, and its top row one past the last.
         const CPoint field(point.x - m_rcEffect.left, m_rcEffect.bottom - point.y);
         if (nFlags & MK_LBUTTON)
-            m_water.Stir(field, kSplashRadius, kSplashHeight);
+            m_water.Stir(field, kDragStirRadius, kDragStirHeight);
         else
-            m_water.Stir(field, kStirRadius, kStirHeight);
+            m_water.Stir(field, kHoverStirRadius, kHoverStirHeight);
     }
 
 protected:
