@@ -1,4 +1,4 @@
-// TextOutW and DrawTextW: line layout, prefix underlines, coverage masks blended onto the DC's target.
+// DrawTextW: line layout, prefix underlines, coverage masks blended onto the DC's target.
 #include <algorithm>
 #include <cstdint>
 #include <cwchar>
@@ -152,21 +152,6 @@ std::vector<Line> LayOut(backend::FontFace* face, const std::wstring& text, UINT
 } // namespace win32::detail
 
 using namespace win32::detail;
-
-BOOL WINAPI TextOutW(HDC hdc, int x, int y, LPCWSTR lpString, int c) {
-    backend::FontFace* face = FaceOfDC(hdc);
-    DCTextState* state = TextStateOf(hdc);
-    if (!face || !state || c < 0 || (c > 0 && !lpString))
-        return FALSE;
-    DrawTarget t;
-    if (!AcquireDrawTarget(hdc, t))
-        return FALSE;
-    RECT drawn{0, 0, 0, 0};
-    DrawLine(t, SurfaceClip(t, nullptr), face, x, y, lpString, static_cast<std::size_t>(c), *state, -1,
-             drawn);
-    NoteDrawn(t, drawn);
-    return TRUE;
-}
 
 int WINAPI DrawTextW(HDC hdc, LPCWSTR lpchText, int cchText, LPRECT lprc, UINT format) {
     backend::FontFace* face = FaceOfDC(hdc);
