@@ -198,6 +198,8 @@ int WINAPI DrawTextW(HDC hdc, LPCWSTR lpchText, int cchText, LPRECT lprc, UINT f
                                   ? underline - static_cast<long>(line.start)
                                   : -1;
             DrawLine(t, clip, face, x, y, text.data() + line.start, line.length, *state, mark, drawn);
+            if (y > std::numeric_limits<int>::max() - lineHeight)
+                break; // the next line would start beyond 32-bit coordinates, where nothing shows
             y += lineHeight;
         }
         NoteDrawn(t, drawn);
