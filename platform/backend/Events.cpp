@@ -1,4 +1,4 @@
-// SDL events turned into neutral events, and test injection into SDL's queue.
+// SDL events turned into neutral events (the test hooks that inject them are in EventInjection.cpp).
 #include "backend/Events.h"
 
 #include <SDL.h>
@@ -8,59 +8,16 @@
 #include "backend/DisplayScale.h"
 #include "AccessibilityLoop.h"
 #include "CoveredWindows.h"
+#include "KeyCodes.h"
 
 namespace backend {
 namespace {
-
-// The one table of keys, SDL's to Windows' virtual-key codes (written as numbers: the backend sees none
-// of the Windows API). A row covers `count` keys whose codes follow each other on both sides (letters,
-// digits, function keys). Where several SDL keys give one code, the first row's key is injected.
-struct KeyCodes {
-    SDL_Keycode sdl;
-    int virtualKey;
-    int count;
-};
-const KeyCodes kKeyCodes[] = {
-    {SDLK_BACKSPACE, 0x08, 1}, // VK_BACK
-    {SDLK_TAB, 0x09, 1},       // VK_TAB
-    {SDLK_RETURN, 0x0D, 1},    // VK_RETURN
-    {SDLK_KP_ENTER, 0x0D, 1},  // VK_RETURN
-    {SDLK_LSHIFT, 0x10, 1},    // VK_SHIFT
-    {SDLK_RSHIFT, 0x10, 1},    // VK_SHIFT
-    {SDLK_LCTRL, 0x11, 1},     // VK_CONTROL
-    {SDLK_RCTRL, 0x11, 1},     // VK_CONTROL
-    {SDLK_LALT, 0x12, 1},      // VK_MENU
-    {SDLK_RALT, 0x12, 1},      // VK_MENU
-    {SDLK_PAUSE, 0x13, 1},     // VK_PAUSE
-    {SDLK_ESCAPE, 0x1B, 1},    // VK_ESCAPE
-    {SDLK_SPACE, 0x20, 1},     // VK_SPACE
-    {SDLK_PAGEUP, 0x21, 1},    // VK_PRIOR
-    {SDLK_PAGEDOWN, 0x22, 1},  // VK_NEXT
-    {SDLK_END, 0x23, 1},       // VK_END
-    {SDLK_HOME, 0x24, 1},      // VK_HOME
-    {SDLK_LEFT, 0x25, 1},      // VK_LEFT
-    {SDLK_UP, 0x26, 1},        // VK_UP
-    {SDLK_RIGHT, 0x27, 1},     // VK_RIGHT
-    {SDLK_DOWN, 0x28, 1},      // VK_DOWN
-    {SDLK_INSERT, 0x2D, 1},    // VK_INSERT
-    {SDLK_DELETE, 0x2E, 1},    // VK_DELETE
-    {SDLK_0, '0', 10},         // digits: their ASCII codes
-    {SDLK_a, 'A', 26},         // letters: their ASCII capitals
-    {SDLK_F1, 0x70, 12},       // VK_F1 to VK_F12
-};
 
 int VirtualKeyOf(SDL_Keycode k) {
     for (const KeyCodes& r : kKeyCodes)
         if (k >= r.sdl && k < r.sdl + r.count)
             return r.virtualKey + (k - r.sdl);
     return 0;
-}
-
-SDL_Keycode SdlKeyOf(int virtualKey) {
-    for (const KeyCodes& r : kKeyCodes)
-        if (virtualKey >= r.virtualKey && virtualKey < r.virtualKey + r.count)
-            return r.sdl + (virtualKey - r.virtualKey);
-    return SDLK_UNKNOWN;
 }
 
 unsigned ButtonBit(Uint8 b) {
@@ -147,11 +104,6 @@ bool Convert(const SDL_Event& e, Event& out) {
     }
 }
 
-void Push(SDL_Event& e) {
-    if (StartEvents())
-        SDL_PushEvent(&e);
-}
-
 // A pump reads the display connection into SDL's queue, asking the connection several times. One a
 // millisecond at most is enough for input to be seen at once, and a thread that looks for messages
 // several times in a row (after a wait, around a timer's step and its painting) then pumps once.
@@ -202,67 +154,6 @@ bool WaitEvent(Event& event, int timeoutMs) {
         if (Convert(e, event))
             return true;
     }
-}
-
-void InjectMouseMove(ScreenId id, int x, int y, unsigned buttons) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.windowID = id;
-    e.motion.x = x;
-    e.motion.y = y;
-    e.motion.state = ((buttons & kLeft) ? SDL_BUTTON_LMASK : 0) |
-                     ((buttons & kRight) ? SDL_BUTTON_RMASK : 0) |
-                     ((buttons & kMiddle) ? SDL_BUTTON_MMASK : 0);
-    Push(e);
-}
-
-void InjectMouseButton(ScreenId id, unsigned button, bool down, int x, int y) {
-    SDL_Event e{};
-    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    e.button.windowID = id;
-    e.button.button = button == kRight    ? SDL_BUTTON_RIGHT
-                      : button == kMiddle ? SDL_BUTTON_MIDDLE
-                                          : SDL_BUTTON_LEFT;
-    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.button.clicks = 1;
-    e.button.x = x;
-    e.button.y = y;
-    Push(e);
-}
-
-void InjectKey(ScreenId id, int virtualKey, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.windowID = id;
-    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = SdlKeyOf(virtualKey);
-    Push(e);
-}
-
-void InjectWindowEvent(ScreenId id, EventKind kind) {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.windowID = id;
-    switch (kind) {
-    case EventKind::CloseRequest:
-        e.window.event = SDL_WINDOWEVENT_CLOSE;
-        break;
-    case EventKind::Minimized:
-        e.window.event = SDL_WINDOWEVENT_MINIMIZED;
-        break;
-    case EventKind::Restored:
-        e.window.event = SDL_WINDOWEVENT_RESTORED;
-        break;
-    case EventKind::Exposed:
-        e.window.event = SDL_WINDOWEVENT_EXPOSED;
-        break;
-    case EventKind::PointerLeft:
-        e.window.event = SDL_WINDOWEVENT_LEAVE;
-        break;
-    default:
-        return;
-    }
-    Push(e);
 }
 
 } // namespace backend

@@ -1,7 +1,7 @@
 // Test hook: injected input goes through SDL's queue like real input.
 #include "testing/InputInjection.h"
 
-#include "backend/Events.h"
+#include "backend/EventInjection.h"
 #include "windows/Internal.h"
 
 using namespace win32::detail;

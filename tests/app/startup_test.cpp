@@ -1,8 +1,9 @@
 // Start-up and shutdown when the main dialog cannot be run: this executable's resources lack it.
 #include <gtest/gtest.h>
 
-#include <objbase.h>
 #include <windows.h>
+
+#include "testing/ComApartments.h"
 
 TEST(StartUp, MissingMainDialogGivesMinusOneAndStillUninitialisesCom) {
     ASSERT_EQ(win32::detail::ComApartmentCount(), 0);

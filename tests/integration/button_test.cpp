@@ -229,16 +229,8 @@ TEST(ButtonLooks, ThemedFlatFaceBordersAndStates) {
     EXPECT_EQ(Drawn(Look(true, false, false, false, false, false)).Ink(0x80).right, 0); // grey label
 }
 
-TEST(ButtonLooks, FramesFocusCuesAndClipping) {
+TEST(ButtonLooks, FocusCuesAndRoundedRectsStayOnTheSurface) {
     Canvas canvas(12, 10, 0xFFFFFF);
-    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
-    RECT rc{2, 2, 10, 8};
-    EXPECT_TRUE(FrameRect(canvas.dc, &rc, red));
-    EXPECT_EQ(canvas.At(2, 2), 0xFF0000u);
-    EXPECT_EQ(canvas.At(9, 7), 0xFF0000u);
-    EXPECT_EQ(canvas.At(3, 3), 0xFFFFFFu); // only the outline
-    EXPECT_EQ(canvas.At(10, 8), 0xFFFFFFu);
-    DeleteObject(red);
 
     // The focus cue inverts, so drawing it twice leaves the surface as it was.
     std::vector<std::uint32_t> before(canvas.bits, canvas.bits + 12 * 10);

@@ -4,6 +4,8 @@
 #include <objbase.h>
 #include <commctrl.h>
 
+#include "testing/ComApartments.h"
+
 namespace {
 
 TEST(DialogStartup, ComApartmentIsCountedPerThread) {

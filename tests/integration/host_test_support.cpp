@@ -90,15 +90,13 @@ void MakePicture(CImage& image, int width, int height) {
 }
 
 bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs) {
-    const DWORD start = ::GetTickCount();
+    // A hidden window whose timer wakes the pump at the deadline if nothing else has by then.
+    RecordingWindow alarm(WS_POPUP, RECT{0, 0, 1, 1});
+    ::SetTimer(alarm, 1, timeoutMs, nullptr);
     MSG msg;
-    while (!done() && ::GetTickCount() - start < timeoutMs) {
-        if (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageW(&msg);
-        } else {
-            ::WaitMessage();
-        }
+    while (!done() && !alarm.Saw(WM_TIMER) && ::GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageW(&msg);
     }
     return done();
 }

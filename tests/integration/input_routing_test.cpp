@@ -60,9 +60,6 @@ TEST_F(Input, MouseMovesGoToTheDeepestEnabledWindowInItsClientCoordinates) {
         EXPECT_EQ(GET_X_LPARAM(seen[0].lParam), c.client.x);
         EXPECT_EQ(GET_Y_LPARAM(seen[0].lParam), c.client.y);
     }
-    POINT cursor;
-    GetCursorPos(&cursor);
-    EXPECT_EQ(cursor.x, 50 + 160);
 }
 
 TEST_F(Input, ButtonsAndModifierKeysMakeTheFlags) {

@@ -143,13 +143,13 @@ TEST_F(Painting, InvalidAreasAddUpAndReachTheChildrenTheyOverlapInTheirOwnCoordi
     InvalidateRect(top, &first, TRUE);
     InvalidateRect(top, &second, FALSE);
     const auto sides = [](const RECT& r) { return std::array<LONG, 4>{r.left, r.top, r.right, r.bottom}; };
-    RECT rc{};
-    EXPECT_TRUE(GetUpdateRect(top, &rc, FALSE));
-    EXPECT_EQ(sides(rc), (std::array<LONG, 4>{0, 0, 70, 60}));
-    EXPECT_TRUE(GetUpdateRect(child, &rc, FALSE));
-    EXPECT_EQ(sides(rc), (std::array<LONG, 4>{0, 0, 5, 5}));
     Recorder::log.clear();
-    Drain();
+    const std::vector<PaintArea> painted = DrainNotingPaintAreas();
+    ASSERT_EQ(painted.size(), 2u);
+    EXPECT_EQ(painted[0].hwnd, top);
+    EXPECT_EQ(sides(painted[0].area), (std::array<LONG, 4>{0, 0, 70, 60}));
+    EXPECT_EQ(painted[1].hwnd, child);
+    EXPECT_EQ(sides(painted[1].area), (std::array<LONG, 4>{0, 0, 5, 5}));
     EXPECT_EQ(Recorder::WindowsOf(WM_ERASEBKGND), (std::vector<HWND>{top, child}));
 }
 

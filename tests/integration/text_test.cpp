@@ -145,13 +145,15 @@ TEST(Text, DialogBaseUnitsOfTheDialogFont) {
     EXPECT_EQ(client.right, MulDiv(317, DialogFace().baseX, 4));
     EXPECT_EQ(client.bottom, MulDiv(95, DialogFace().baseY, 8));
     DeleteObject(font);
-
-    const LONG system = GetDialogBaseUnits();
-    EXPECT_GT(LOWORD(system), 0);
-    EXPECT_GT(HIWORD(system), LOWORD(system));
 }
 
-TEST(Text, TextOutDrawsInkInsideItsExtentWithTheTextColour) {
+// One line of text with its top-left corner at (x, y), as the controls draw their captions.
+bool DrawLineAt(HDC dc, int x, int y, const wchar_t* text) {
+    RECT at{x, y, x, y};
+    return DrawTextW(dc, text, -1, &at, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP) > 0;
+}
+
+TEST(Text, DrawnTextPutsInkInsideItsExtentWithTheTextColour) {
     Canvas canvas(80, 30);
     HFONT font = DialogFont();
     SelectObject(canvas.dc, font);
@@ -159,7 +161,7 @@ TEST(Text, TextOutDrawsInkInsideItsExtentWithTheTextColour) {
     EXPECT_EQ(SetBkMode(canvas.dc, TRANSPARENT), OPAQUE);
     SIZE extent{};
     ASSERT_TRUE(GetTextExtentPoint32W(canvas.dc, L"OK", 2, &extent));
-    ASSERT_TRUE(TextOutW(canvas.dc, 10, 5, L"OK", 2));
+    ASSERT_TRUE(DrawLineAt(canvas.dc, 10, 5, L"OK"));
     const RECT ink = canvas.Ink();
     EXPECT_GE(ink.left, 10);
     EXPECT_LE(ink.right, 10 + extent.cx);
@@ -179,7 +181,7 @@ TEST(Text, TextOutDrawsInkInsideItsExtentWithTheTextColour) {
     Canvas opaque(80, 30);
     SelectObject(opaque.dc, font);
     SetBkColor(opaque.dc, RGB(0, 0, 255));
-    TextOutW(opaque.dc, 10, 5, L"OK", 2);
+    DrawLineAt(opaque.dc, 10, 5, L"OK");
     EXPECT_EQ(opaque.At(10, 5), 0x0000FFu);
     EXPECT_EQ(opaque.At(10 + extent.cx - 1, 5 + extent.cy - 1), 0x0000FFu);
     EXPECT_EQ(opaque.At(10 + extent.cx, 5 + extent.cy - 1), 0xFFFFFFu);
@@ -192,14 +194,14 @@ TEST(Text, TextOutDrawsInkInsideItsExtentWithTheTextColour) {
     // Partly or wholly off the surface: clipped, never written outside.
     Canvas small(6, 6);
     SelectObject(small.dc, font);
-    EXPECT_TRUE(TextOutW(small.dc, -8, -6, L"Wide text", 9));
-    EXPECT_TRUE(TextOutW(small.dc, 1000, 1000, L"OK", 2));
-    EXPECT_TRUE(TextOutW(small.dc, -100000, 3, L"OK", 2));
+    EXPECT_TRUE(DrawLineAt(small.dc, -8, -6, L"Wide text"));
+    EXPECT_TRUE(DrawLineAt(small.dc, 1000, 1000, L"OK"));
+    EXPECT_TRUE(DrawLineAt(small.dc, -100000, 3, L"OK"));
     // At the ends of the coordinates, where the text's far edge lies beyond what 32 bits hold.
     const int most = std::numeric_limits<int>::max(), least = std::numeric_limits<int>::min();
-    EXPECT_TRUE(TextOutW(small.dc, most - 1, 0, L"OK", 2));
-    EXPECT_TRUE(TextOutW(small.dc, 0, most - 1, L"OK", 2));
-    EXPECT_TRUE(TextOutW(small.dc, least, least, L"OK", 2));
+    EXPECT_TRUE(DrawLineAt(small.dc, most - 1, 0, L"OK"));
+    EXPECT_TRUE(DrawLineAt(small.dc, 0, most - 1, L"OK"));
+    EXPECT_TRUE(DrawLineAt(small.dc, least, least, L"OK"));
 
     SelectObject(canvas.dc, GetStockObject(SYSTEM_FONT));
     SelectObject(opaque.dc, GetStockObject(SYSTEM_FONT));

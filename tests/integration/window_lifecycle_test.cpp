@@ -28,7 +28,6 @@ TEST_F(WindowLifecycle, ClassesAreFoundByNameWhateverTheCaseAndRegisteredOnce) {
     WCHAR name[32];
     EXPECT_EQ(GetClassNameW(h, name, 32), 8);
     EXPECT_STREQ(name, L"Recorder");
-    EXPECT_FALSE(UnregisterClassW(L"Recorder", nullptr)) << "a class with windows stays";
 }
 
 TEST_F(WindowLifecycle, CreationSendsNcCreateThenCreateWithTheCreateStruct) {
@@ -270,11 +269,12 @@ TEST_F(WindowLifecycle, SetWindowPosMovesAndResizesWithItsMessages) {
     // A child that only moves gets WM_MOVE alone, and its old place is repainted by its parent.
     Drain();
     Recorder::log.clear();
-    MoveWindow(child, 50, 5, 20, 20, TRUE);
+    SetWindowPos(child, nullptr, 50, 5, 20, 20, SWP_NOZORDER | SWP_NOACTIVATE);
     EXPECT_EQ(Recorder::Only({WM_MOVE, WM_SIZE}), (std::vector<UINT>{WM_MOVE}));
-    RECT invalid;
-    EXPECT_TRUE(GetUpdateRect(top, &invalid, FALSE));
-    EXPECT_TRUE(EqualRect(&invalid, std::data({RECT{5, 5, 25, 25}})));
+    const std::vector<PaintArea> painted = DrainNotingPaintAreas();
+    ASSERT_FALSE(painted.empty());
+    EXPECT_EQ(painted[0].hwnd, top);
+    EXPECT_TRUE(EqualRect(&painted[0].area, std::data({RECT{5, 5, 25, 25}})));
     Recorder::log.clear();
     SetWindowPos(child, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
     EXPECT_EQ(Recorder::Only({WM_WINDOWPOSCHANGED, WM_MOVE, WM_SIZE}),

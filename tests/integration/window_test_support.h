@@ -84,6 +84,29 @@ inline void Drain() {
     }
 }
 
+// Drains the queue with every WM_PAINT answered by BeginPaint and EndPaint, and gives each painted
+// window with the area it was given (rcPaint, in its client coordinates), in painting order.
+struct PaintArea {
+    HWND hwnd;
+    RECT area;
+};
+inline std::vector<PaintArea> DrainNotingPaintAreas() {
+    std::vector<PaintArea> areas;
+    const auto previous = Recorder::hook;
+    Recorder::hook = [&](HWND h, UINT m, WPARAM w, LPARAM l) -> std::optional<LRESULT> {
+        if (m != WM_PAINT)
+            return previous ? previous(h, m, w, l) : std::nullopt;
+        PAINTSTRUCT ps;
+        BeginPaint(h, &ps);
+        areas.push_back({h, ps.rcPaint});
+        EndPaint(h, &ps);
+        return 0;
+    };
+    Drain();
+    Recorder::hook = previous;
+    return areas;
+}
+
 // Windows made through it are destroyed and the log and hook reset at the end of each test; the fake
 // clock is switched on for the test when asked.
 class WindowTest : public ::testing::Test {

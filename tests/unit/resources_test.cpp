@@ -383,11 +383,14 @@ TEST(LoadImageIcon, HandlesLiveUntilDestroyedAndSharedIconsStay) {
     EXPECT_FALSE(win32::detail::GetIconImage(icon, image));
     EXPECT_FALSE(DestroyIcon(icon));
 
-    // LoadIconW gives the module's shared icon at the large size: the same handle every time, which
-    // DestroyIcon leaves alone.
-    HICON shared = LoadIconW(Module(), MAKEINTRESOURCEW(300));
+    // LR_SHARED gives the module's shared icon: the same handle every time, which DestroyIcon leaves alone.
+    const auto loadShared = [] {
+        return static_cast<HICON>(
+            LoadImageW(Module(), MAKEINTRESOURCEW(300), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
+    };
+    HICON shared = loadShared();
     ASSERT_NE(shared, nullptr);
-    EXPECT_EQ(LoadIconW(Module(), MAKEINTRESOURCEW(300)), shared);
+    EXPECT_EQ(loadShared(), shared);
     EXPECT_TRUE(DestroyIcon(shared));
     ASSERT_TRUE(win32::detail::GetIconImage(shared, image));
     EXPECT_EQ(image.width, 32);

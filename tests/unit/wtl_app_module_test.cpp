@@ -8,9 +8,10 @@
 
 namespace {
 
-TEST(CAppModule, InitRecordsCallingThreadAndCreatesEmptyLoopTable) {
+// The table of message loops shows only through Init's result; the sanitizer build's leak check sees
+// whether Term (and Init over an earlier Init) frees it.
+TEST(CAppModule, InitRecordsCallingThreadAndCreatesItsLoopTable) {
     CAppModule module;
-    EXPECT_FALSE(module.HasMessageLoopTable());
     HINSTANCE hInst = reinterpret_cast<HINSTANCE>(std::uintptr_t{0x400000});
     DWORD otherThread = 0;
     std::thread([&] { otherThread = ::GetCurrentThreadId(); }).join();
@@ -20,19 +21,17 @@ TEST(CAppModule, InitRecordsCallingThreadAndCreatesEmptyLoopTable) {
     EXPECT_NE(module.GetMainThreadID(), otherThread);
     EXPECT_NE(module.GetMainThreadID(), 0u);
     EXPECT_EQ(module.GetModuleInstance(), hInst);
-    EXPECT_TRUE(module.HasMessageLoopTable());
-    EXPECT_EQ(module.GetMessageLoopCount(), 0u);
+    EXPECT_EQ(module.Init(nullptr, hInst), S_OK) << "a second Init replaces the first";
 
     module.Term();
-    EXPECT_FALSE(module.HasMessageLoopTable());
     module.Term(); // a second Term is harmless
+    EXPECT_EQ(module.Init(nullptr, hInst), S_OK) << "usable again after Term";
 }
 
 TEST(CAppModule, FailedTableAllocationIsReportedAndLeavesModuleUsable) {
     CAppModule module;
     testing_support::FailNextNothrowAllocation();
     EXPECT_EQ(module.Init(nullptr, nullptr), E_OUTOFMEMORY);
-    EXPECT_FALSE(module.HasMessageLoopTable());
     EXPECT_EQ(module.GetMainThreadID(), ::GetCurrentThreadId());
     EXPECT_EQ(module.Init(nullptr, nullptr), S_OK); // only the one allocation failed
 }

@@ -38,15 +38,12 @@ TEST(Rect, IntersectAndUnionTreatEmptyRectanglesAsNothing) {
     EXPECT_FALSE(UnionRect(&out, &empty, &empty));
 }
 
-TEST(Rect, OffsetAndInflateWrapAtTheLimits) {
+TEST(Rect, OffsetWrapsAtTheLimits) {
     RECT r;
     SetRect(&r, std::numeric_limits<LONG>::max() - 1, 0, std::numeric_limits<LONG>::max(), 5);
     EXPECT_TRUE(OffsetRect(&r, 2, 1));
     EXPECT_EQ(r.left, std::numeric_limits<LONG>::min());
     EXPECT_EQ(r.top, 1);
-    SetRect(&r, 10, 10, 20, 20);
-    InflateRect(&r, 2, -3);
-    EXPECT_TRUE(EqualRect(&r, std::data({RECT{8, 13, 22, 17}})));
     EXPECT_FALSE(SetRect(nullptr, 0, 0, 1, 1));
 }
 

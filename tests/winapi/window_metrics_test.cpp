@@ -65,16 +65,17 @@ TEST_F(Metrics, ASystemColourBrushStillPaintsAfterDeleteObject) {
               std::uint32_t{GetRValue(c)} << 16 | std::uint32_t{GetGValue(c)} << 8 | GetBValue(c));
 }
 
-TEST_F(Metrics, EveryWindowAndPointLiesOnTheOneMonitor) {
+TEST_F(Metrics, EveryWindowLiesOnTheOneMonitor) {
     HWND on = Keep(TopLevel(100, 100, 50, 50));
     HWND off = Keep(TopLevel(5000, 5000, 50, 50));
     HMONITOR m = MonitorFromWindow(on, MONITOR_DEFAULTTONULL);
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(MonitorFromWindow(off, MONITOR_DEFAULTTONULL), nullptr);
     EXPECT_EQ(MonitorFromWindow(off, MONITOR_DEFAULTTONEAREST), m);
-    EXPECT_EQ(MonitorFromPoint(POINT{1023, 767}, MONITOR_DEFAULTTONULL), m);
-    EXPECT_EQ(MonitorFromPoint(POINT{1024, 0}, MONITOR_DEFAULTTONULL), nullptr);
-    EXPECT_EQ(MonitorFromPoint(POINT{-5, 3}, MONITOR_DEFAULTTOPRIMARY), m);
+    // To the pixel: a window on the screen's last pixel lies on it, one just beside it on none.
+    EXPECT_EQ(MonitorFromWindow(Keep(TopLevel(1023, 767, 1, 1)), MONITOR_DEFAULTTONULL), m);
+    EXPECT_EQ(MonitorFromWindow(Keep(TopLevel(1024, 0, 1, 1)), MONITOR_DEFAULTTONULL), nullptr);
+    EXPECT_EQ(MonitorFromWindow(Keep(TopLevel(-50, 3, 10, 10)), MONITOR_DEFAULTTOPRIMARY), m);
 
     MONITORINFO mi{};
     mi.cbSize = sizeof mi;
@@ -82,9 +83,6 @@ TEST_F(Metrics, EveryWindowAndPointLiesOnTheOneMonitor) {
     const RECT screen{0, 0, 1024, 768};
     EXPECT_TRUE(EqualRect(&mi.rcMonitor, &screen));
     EXPECT_EQ(mi.dwFlags, DWORD{MONITORINFOF_PRIMARY});
-    RECT work{};
-    ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0));
-    EXPECT_TRUE(EqualRect(&work, &mi.rcWork));
 
     mi.cbSize = 4;
     EXPECT_FALSE(GetMonitorInfoW(m, &mi));

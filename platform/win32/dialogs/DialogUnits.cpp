@@ -27,8 +27,3 @@ RECT DialogUnitsToPixels(const BaseUnits& units, const RECT& rc) {
 }
 
 } // namespace win32::detail
-
-LONG WINAPI GetDialogBaseUnits() {
-    static const win32::detail::BaseUnits units = win32::detail::BaseUnitsOf(nullptr);
-    return MAKELONG(units.cx, units.cy);
-}

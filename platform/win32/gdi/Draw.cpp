@@ -1,4 +1,4 @@
-// Frames, focus cues and rounded rectangles, drawn straight onto the DC's 32-bpp target.
+// Focus cues and rounded rectangles, drawn straight onto the DC's 32-bpp target.
 #include "winuser.h"
 
 #include <algorithm>
@@ -71,20 +71,6 @@ void FillRoundedRect(HDC hdc, const RECT& rc, int radius, COLORREF fill, COLORRE
 } // namespace win32::detail
 
 using namespace win32::detail;
-
-int WINAPI FrameRect(HDC hDC, const RECT* lprc, HBRUSH hbr) {
-    if (!lprc || lprc->right <= lprc->left || lprc->bottom <= lprc->top)
-        return 0;
-    const RECT& r = *lprc;
-    const RECT edges[] = {{r.left, r.top, r.right, r.top + 1},
-                          {r.left, r.bottom - 1, r.right, r.bottom},
-                          {r.left, r.top + 1, r.left + 1, r.bottom - 1},
-                          {r.right - 1, r.top + 1, r.right, r.bottom - 1}};
-    int ok = 1;
-    for (const RECT& e : edges)
-        ok &= FillRect(hDC, &e, hbr);
-    return ok;
-}
 
 BOOL WINAPI DrawFocusRect(HDC hDC, const RECT* lprc) {
     DrawTarget t;

@@ -1,4 +1,4 @@
-// TextOutW and DrawTextW: line layout, prefix underlines, coverage masks blended onto the DC's target.
+// DrawTextW: line layout, prefix underlines, coverage masks blended onto the DC's target.
 #include <algorithm>
 #include <cstdint>
 #include <cwchar>
@@ -153,21 +153,6 @@ std::vector<Line> LayOut(backend::FontFace* face, const std::wstring& text, UINT
 
 using namespace win32::detail;
 
-BOOL WINAPI TextOutW(HDC hdc, int x, int y, LPCWSTR lpString, int c) {
-    backend::FontFace* face = FaceOfDC(hdc);
-    DCTextState* state = TextStateOf(hdc);
-    if (!face || !state || c < 0 || (c > 0 && !lpString))
-        return FALSE;
-    DrawTarget t;
-    if (!AcquireDrawTarget(hdc, t))
-        return FALSE;
-    RECT drawn{0, 0, 0, 0};
-    DrawLine(t, SurfaceClip(t, nullptr), face, x, y, lpString, static_cast<std::size_t>(c), *state, -1,
-             drawn);
-    NoteDrawn(t, drawn);
-    return TRUE;
-}
-
 int WINAPI DrawTextW(HDC hdc, LPCWSTR lpchText, int cchText, LPRECT lprc, UINT format) {
     backend::FontFace* face = FaceOfDC(hdc);
     DCTextState* state = TextStateOf(hdc);
@@ -213,6 +198,8 @@ int WINAPI DrawTextW(HDC hdc, LPCWSTR lpchText, int cchText, LPRECT lprc, UINT f
                                   ? underline - static_cast<long>(line.start)
                                   : -1;
             DrawLine(t, clip, face, x, y, text.data() + line.start, line.length, *state, mark, drawn);
+            if (y > std::numeric_limits<int>::max() - lineHeight)
+                break; // the next line would start beyond 32-bit coordinates, where nothing shows
             y += lineHeight;
         }
         NoteDrawn(t, drawn);

@@ -1,4 +1,4 @@
-// COM start-up as the program's callers can observe it: the apartment count of the thread.
+// COM start-up as the program's callers can observe it.
 // Offers: CoInitialize (S_OK for the first call on a thread, S_FALSE for each further one),
 // CoUninitialize (one call per successful CoInitialize), and IStream as far as a picture decoder reads
 // one (AddRef, Release, Read).
@@ -24,8 +24,3 @@ protected:
 
 HRESULT WINAPI CoInitialize(LPVOID pvReserved);
 void WINAPI CoUninitialize();
-
-namespace win32::detail {
-// How many CoInitialize calls of this thread are not yet balanced by CoUninitialize.
-int ComApartmentCount();
-} // namespace win32::detail

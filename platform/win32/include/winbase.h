@@ -2,7 +2,7 @@
 // them. Offers: GetModuleHandleW(NULL) (the program's own module), FindResourceW / FindResourceExW (integer
 // ids and integer types, language 0x0409 or neutral), LoadResource, LockResource, SizeofResource, LoadImageW
 // (IMAGE_BITMAP as a DIB section keeping the resource's depth, colour table and orientation; IMAGE_ICON at
-// a requested size, from the group's best image, scaled when no image has that size; LR_SHARED), LoadIconW,
+// a requested size, from the group's best image, scaled when no image has that size; LR_SHARED),
 // DestroyIcon; GetCurrentThreadId; the declaration of wWinMain, which the program defines.
 // Leaves out: named resources and types given as strings, other modules, cursors, OEM images (a null
 // instance in LoadImageW), LR_LOADFROMFILE, device-dependent bitmaps (every bitmap loads as a DIB section),
@@ -43,7 +43,6 @@ HGLOBAL WINAPI LoadResource(HMODULE hModule, HRSRC hResInfo);
 LPVOID WINAPI LockResource(HGLOBAL hResData);
 DWORD WINAPI SizeofResource(HMODULE hModule, HRSRC hResInfo);
 HANDLE WINAPI LoadImageW(HINSTANCE hInst, LPCWSTR name, UINT type, int cx, int cy, UINT fuLoad);
-HICON WINAPI LoadIconW(HINSTANCE hInstance, LPCWSTR lpIconName);
 BOOL WINAPI DestroyIcon(HICON hIcon);
 
 // The calling thread's identifier: never 0, unique among the running threads and processes, the same

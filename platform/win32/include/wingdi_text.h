@@ -1,11 +1,11 @@
 // GDI text: logical fonts, text metrics, measuring and drawing text on 32-bpp targets.
 // Offers: LOGFONTW, TEXTMETRICW, CreateFontIndirectW, CreateFontW, GetTextMetricsW, GetTextExtentPoint32W,
-// TextOutW, DrawTextW (DT_LEFT, DT_CENTER, DT_RIGHT, DT_TOP, DT_VCENTER, DT_BOTTOM, DT_SINGLELINE,
+// DrawTextW (DT_LEFT, DT_CENTER, DT_RIGHT, DT_TOP, DT_VCENTER, DT_BOTTOM, DT_SINGLELINE,
 // DT_WORDBREAK, DT_CALCRECT, DT_NOPREFIX, DT_NOCLIP), MulDiv, SetTextColor, SetBkMode,
 // SetBkColor, and the stock fonts SYSTEM_FONT and DEFAULT_GUI_FONT through
 // GetStockObject; fonts are deleted with DeleteObject. Glyphs are anti-aliased and blended onto the target.
 // Leaves out: lfWidth, escapement and orientation, text alignment modes (text is placed by its top-left
-// corner), GetObjectW of fonts, character sets (a font covers what its file covers), ExtTextOutW.
+// corner), GetObjectW of fonts, character sets (a font covers what its file covers), TextOutW, ExtTextOutW.
 // tmAveCharWidth is the advance of 'x' (the OS/2 table is not read).
 #pragma once
 
@@ -103,7 +103,6 @@ HFONT WINAPI CreateFontW(int cHeight, int cWidth, int cEscapement, int cOrientat
                          LPCWSTR pszFaceName);
 BOOL WINAPI GetTextMetricsW(HDC hdc, TEXTMETRICW* lptm);
 BOOL WINAPI GetTextExtentPoint32W(HDC hdc, LPCWSTR lpString, int c, LPSIZE psizl);
-BOOL WINAPI TextOutW(HDC hdc, int x, int y, LPCWSTR lpString, int c);
 int WINAPI DrawTextW(HDC hdc, LPCWSTR lpchText, int cchText, LPRECT lprc, UINT format);
 COLORREF WINAPI SetTextColor(HDC hdc, COLORREF color);
 int WINAPI SetBkMode(HDC hdc, int mode);

@@ -1,16 +1,15 @@
 // USER: windows, window procedures, messages, timers, input state, painting, geometry helpers.
-// Offers: window classes (RegisterClassExW with window extra bytes, UnregisterClassW), CreateWindowExW
-// (top-level and child), DestroyWindow, IsWindow, parent/owner/child navigation, enabling, showing,
-// moving, text, focus, activation and capture; GetWindowLongPtrW/SetWindowLongPtrW (GWL_WNDPROC,
-// GWL_STYLE, GWL_EXSTYLE, GWLP_ID, GWLP_USERDATA, extra bytes) with SetWindowLongW/GetWindowLongW
-// taking pointer-sized values; CallWindowProcW, DefWindowProcW; SendMessageW, PostMessageW,
-// PostQuitMessage, GetMessageW, PeekMessageW, TranslateMessage, DispatchMessageW; SetTimer/KillTimer;
-// GetDC/ReleaseDC, BeginPaint/EndPaint, InvalidateRect, UpdateWindow; client/screen geometry; the
-// rectangle helpers; FrameRect and DrawFocusRect; GetSystemMetrics, GetSysColor(Brush); monitors and
-// the work area.
-// Leaves out: class extra bytes (the size is checked, nothing keeps them), menus, scroll bars, hooks,
-// window properties, regions, carets, non-client painting, multiple threads (every window lives on the
-// GUI thread), ANSI variants.
+// Offers: window classes (RegisterClassExW with window extra bytes), CreateWindowExW (top-level and
+// child), DestroyWindow, IsWindow, parent/owner/child navigation, enabling, showing, moving, text, focus,
+// activation and capture; GetWindowLongPtrW/SetWindowLongPtrW (GWL_WNDPROC, GWL_STYLE, GWL_EXSTYLE,
+// GWLP_ID, GWLP_USERDATA, extra bytes) with SetWindowLongW/GetWindowLongW taking pointer-sized values;
+// CallWindowProcW, DefWindowProcW; SendMessageW, PostMessageW, PostQuitMessage, GetMessageW, PeekMessageW,
+// TranslateMessage, DispatchMessageW; SetTimer/KillTimer; GetDC/ReleaseDC, BeginPaint/EndPaint,
+// InvalidateRect, UpdateWindow; client/screen geometry; the rectangle helpers; DrawFocusRect;
+// GetSystemMetrics, GetSysColor(Brush); monitors and the work area.
+// Leaves out: unregistering classes, class extra bytes (the size is checked, nothing keeps them), menus,
+// scroll bars, hooks, window properties, regions, carets, non-client painting, multiple threads (every
+// window lives on the GUI thread), ANSI variants.
 #pragma once
 
 #include "windef.h"
@@ -216,7 +215,6 @@ typedef void(CALLBACK* TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 #define MONITOR_DEFAULTTOPRIMARY 0x00000001
 #define MONITOR_DEFAULTTONEAREST 0x00000002
 #define MONITORINFOF_PRIMARY 0x00000001
-#define SPI_GETWORKAREA 0x0030
 
 struct WNDCLASSEXW {
     UINT cbSize;
@@ -287,7 +285,6 @@ struct MONITORINFO {
 
 // Window classes and windows
 ATOM WINAPI RegisterClassExW(const WNDCLASSEXW* wc);
-BOOL WINAPI UnregisterClassW(LPCWSTR lpClassName, HINSTANCE hInstance);
 HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWindowName, DWORD dwStyle, int X,
                             int Y, int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance,
                             LPVOID lpParam);
@@ -307,11 +304,9 @@ BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow);
 BOOL WINAPI IsWindowVisible(HWND hWnd);
 BOOL WINAPI IsIconic(HWND hWnd);
 BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy, UINT uFlags);
-BOOL WINAPI MoveWindow(HWND hWnd, int X, int Y, int nWidth, int nHeight, BOOL bRepaint);
 BOOL WINAPI GetWindowRect(HWND hWnd, LPRECT lpRect);
 BOOL WINAPI GetClientRect(HWND hWnd, LPRECT lpRect);
 BOOL WINAPI ClientToScreen(HWND hWnd, LPPOINT lpPoint);
-BOOL WINAPI ScreenToClient(HWND hWnd, LPPOINT lpPoint);
 int WINAPI MapWindowPoints(HWND hWndFrom, HWND hWndTo, LPPOINT lpPoints, UINT cPoints);
 BOOL WINAPI AdjustWindowRectEx(LPRECT lpRect, DWORD dwStyle, BOOL bMenu, DWORD dwExStyle);
 BOOL WINAPI SetWindowTextW(HWND hWnd, LPCWSTR lpString);
@@ -335,7 +330,6 @@ BOOL WINAPI GetMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFil
 BOOL WINAPI PeekMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, UINT wRemoveMsg);
 BOOL WINAPI TranslateMessage(const MSG* lpMsg);
 LRESULT WINAPI DispatchMessageW(const MSG* lpMsg);
-BOOL WINAPI WaitMessage();
 
 // Timers
 UINT_PTR WINAPI SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerFunc);
@@ -350,7 +344,6 @@ HWND WINAPI SetCapture(HWND hWnd);
 BOOL WINAPI ReleaseCapture();
 HWND WINAPI GetCapture();
 SHORT WINAPI GetKeyState(int nVirtKey);
-BOOL WINAPI GetCursorPos(LPPOINT lpPoint);
 
 // Painting
 HDC WINAPI GetDC(HWND hWnd);
@@ -359,13 +352,11 @@ HDC WINAPI BeginPaint(HWND hWnd, PAINTSTRUCT* lpPaint);
 BOOL WINAPI EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint);
 BOOL WINAPI InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase);
 BOOL WINAPI UpdateWindow(HWND hWnd);
-BOOL WINAPI GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL bErase);
 
 // Rectangles
 BOOL WINAPI SetRect(LPRECT lprc, int xLeft, int yTop, int xRight, int yBottom);
 BOOL WINAPI PtInRect(const RECT* lprc, POINT pt);
 BOOL WINAPI OffsetRect(LPRECT lprc, int dx, int dy);
-BOOL WINAPI InflateRect(LPRECT lprc, int dx, int dy);
 BOOL WINAPI IsRectEmpty(const RECT* lprc);
 BOOL WINAPI IntersectRect(LPRECT lprcDst, const RECT* lprcSrc1, const RECT* lprcSrc2);
 BOOL WINAPI UnionRect(LPRECT lprcDst, const RECT* lprcSrc1, const RECT* lprcSrc2);
@@ -376,13 +367,10 @@ int WINAPI GetSystemMetrics(int nIndex);
 DWORD WINAPI GetSysColor(int nIndex);
 HBRUSH WINAPI GetSysColorBrush(int nIndex);
 HMONITOR WINAPI MonitorFromWindow(HWND hwnd, DWORD dwFlags);
-HMONITOR WINAPI MonitorFromPoint(POINT pt, DWORD dwFlags);
 BOOL WINAPI GetMonitorInfoW(HMONITOR hMonitor, MONITORINFO* lpmi);
-BOOL WINAPI SystemParametersInfoW(UINT uiAction, UINT uiParam, LPVOID pvParam, UINT fWinIni);
 DWORD WINAPI GetTickCount();
 
-// Drawing helpers that controls use: rectangle frames and the dotted focus cue (no DrawEdge,
-// DrawFrameControl, pens or lines: the controls draw their edges with FillRect).
-int WINAPI FrameRect(HDC hDC, const RECT* lprc, HBRUSH hbr);
+// Drawing helpers that controls use: the dotted focus cue (no FrameRect, DrawEdge, DrawFrameControl,
+// pens or lines: the controls draw their edges with FillRect).
 // Inverts every other pixel of the rectangle's outline, so a second call restores what was there.
 BOOL WINAPI DrawFocusRect(HDC hDC, const RECT* lprc);

@@ -1,7 +1,7 @@
 // The dialog manager: modal dialogs from templates, the dialog keyboard, message boxes.
 // Offers: DialogBoxParamW (template from the module's resources), DialogBoxIndirectParamW (template in
 // memory: DLGTEMPLATEEX or the classic DLGTEMPLATE), EndDialog, DefDlgProcW, IsDialogMessageW,
-// GetNextDlgTabItem, MapDialogRect, GetDialogBaseUnits, the DWLP_* window longs of a dialog, MessageBoxW
+// GetNextDlgTabItem, MapDialogRect, the DWLP_* window longs of a dialog, MessageBoxW
 // (MB_OK, MB_OKCANCEL, MB_YESNO; the owner disabled meanwhile).
 // Leaves out: modeless dialogs, dialog-initialisation data, DS_CONTROL and nested dialogs, accelerators,
 // icons in message boxes.
@@ -75,5 +75,4 @@ LRESULT WINAPI DefDlgProcW(HWND hDlg, UINT Msg, WPARAM wParam, LPARAM lParam);
 BOOL WINAPI IsDialogMessageW(HWND hDlg, LPMSG lpMsg);
 HWND WINAPI GetNextDlgTabItem(HWND hDlg, HWND hCtl, BOOL bPrevious);
 BOOL WINAPI MapDialogRect(HWND hDlg, LPRECT lpRect);
-LONG WINAPI GetDialogBaseUnits();
 int WINAPI MessageBoxW(HWND hWnd, LPCWSTR lpText, LPCWSTR lpCaption, UINT uType);

@@ -1,21 +1,18 @@
 // The thread's COM apartment, kept as a count of initialisations.
+#include "module/ComApartment.h"
 #include "objbase.h"
 
-namespace {
-thread_local int t_apartments = 0;
-}
+namespace win32::detail {
+thread_local int t_comApartments = 0;
+} // namespace win32::detail
+
+using win32::detail::t_comApartments;
 
 HRESULT WINAPI CoInitialize(LPVOID) {
-    return t_apartments++ == 0 ? S_OK : S_FALSE;
+    return t_comApartments++ == 0 ? S_OK : S_FALSE;
 }
 
 void WINAPI CoUninitialize() {
-    if (t_apartments > 0) // an unbalanced call does nothing, as on Windows
-        --t_apartments;
+    if (t_comApartments > 0) // an unbalanced call does nothing, as on Windows
+        --t_comApartments;
 }
-
-namespace win32::detail {
-int ComApartmentCount() {
-    return t_apartments;
-}
-} // namespace win32::detail

@@ -244,11 +244,6 @@ void CountIconHandles(LiveHandles& counts) {
 
 using namespace win32::detail;
 
-HICON WINAPI LoadIconW(HINSTANCE hInstance, LPCWSTR lpIconName) {
-    return static_cast<HICON>(
-        LoadImageW(hInstance, lpIconName, IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
-}
-
 BOOL WINAPI DestroyIcon(HICON hIcon) {
     const Icon* i = IconTables().icons.Find(HandleValue(hIcon));
     if (!i) {

@@ -1,5 +1,5 @@
 // Input: neutral SDL events become mouse and key messages for the right window, and window events
-// become activation, minimise/restore and repainting. Also GetKeyState and GetCursorPos.
+// become activation, minimise/restore and repainting. Also GetKeyState.
 #include <array>
 
 #include "backend/Events.h"
@@ -212,11 +212,4 @@ SHORT WINAPI GetKeyState(int nVirtKey) {
         break;
     }
     return down ? static_cast<SHORT>(0x8000) : SHORT{0};
-}
-
-BOOL WINAPI GetCursorPos(LPPOINT lpPoint) {
-    if (!lpPoint)
-        return FALSE;
-    *lpPoint = In().cursor;
-    return TRUE;
 }

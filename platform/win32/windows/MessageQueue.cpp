@@ -185,16 +185,6 @@ BOOL WINAPI PeekMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFi
     return FALSE;
 }
 
-BOOL WINAPI WaitMessage() {
-    const MessageFilter all{};
-    MSG m;
-    if (Next(m, all, false))
-        return TRUE;
-    PresentChangedSurfaces();
-    Wait(all);
-    return TRUE;
-}
-
 LRESULT WINAPI SendMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
     Window* w = FindWndOrSetError(hWnd);
     if (!w) {

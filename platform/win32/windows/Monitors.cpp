@@ -1,7 +1,6 @@
 // Monitors: one HMONITOR per SDL display, with its bounds and its usable bounds as the work area.
 #include <algorithm>
 #include <climits>
-#include <limits>
 
 #include "backend/Screen.h"
 #include "HandleTable.h"
@@ -75,12 +74,6 @@ HMONITOR FromRect(const RECT& r, DWORD flags) {
 
 } // namespace
 
-HMONITOR WINAPI MonitorFromPoint(POINT pt, DWORD dwFlags) {
-    const LONG right = pt.x == std::numeric_limits<LONG>::max() ? pt.x : pt.x + 1,
-               bottom = pt.y == std::numeric_limits<LONG>::max() ? pt.y : pt.y + 1;
-    return FromRect(RECT{pt.x, pt.y, right, bottom}, dwFlags);
-}
-
 HMONITOR WINAPI MonitorFromWindow(HWND hwnd, DWORD dwFlags) {
     RECT r{};
     if (!GetWindowRect(hwnd, &r))
@@ -98,13 +91,5 @@ BOOL WINAPI GetMonitorInfoW(HMONITOR hMonitor, MONITORINFO* lpmi) {
     lpmi->rcMonitor = bounds;
     lpmi->rcWork = usable;
     lpmi->dwFlags = index == 0 ? MONITORINFOF_PRIMARY : 0;
-    return TRUE;
-}
-
-BOOL WINAPI SystemParametersInfoW(UINT uiAction, UINT, LPVOID pvParam, UINT) {
-    RECT bounds, usable;
-    if (uiAction != SPI_GETWORKAREA || !pvParam || !DisplayBounds(0, bounds, usable))
-        return FALSE;
-    *static_cast<RECT*>(pvParam) = usable;
     return TRUE;
 }

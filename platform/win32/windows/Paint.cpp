@@ -88,23 +88,6 @@ BOOL WINAPI InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase) {
     return TRUE;
 }
 
-BOOL WINAPI GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL bErase) {
-    Window* w = FindWnd(hWnd);
-    if (!w)
-        return FALSE;
-    if (lpRect)
-        *lpRect = w->invalid;
-    if (!NeedsPaint(*w))
-        return FALSE;
-    if (bErase && w->erase) {
-        w->erase = false;
-        HDC dc = CreateWindowDC(hWnd);
-        SendMessageW(hWnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
-        DeleteWindowDC(dc);
-    }
-    return TRUE;
-}
-
 // Validates the window; until EndPaint, drawing on the window is clipped to what was invalid.
 HDC WINAPI BeginPaint(HWND hWnd, PAINTSTRUCT* lpPaint) {
     Window* w = FindWnd(hWnd);

@@ -33,14 +33,6 @@ BOOL WINAPI OffsetRect(LPRECT lprc, int dx, int dy) {
     return TRUE;
 }
 
-BOOL WINAPI InflateRect(LPRECT lprc, int dx, int dy) {
-    if (!lprc)
-        return FALSE;
-    *lprc = {Wrap(std::int64_t{lprc->left} - dx), Wrap(std::int64_t{lprc->top} - dy),
-             Wrap(std::int64_t{lprc->right} + dx), Wrap(std::int64_t{lprc->bottom} + dy)};
-    return TRUE;
-}
-
 BOOL WINAPI IsRectEmpty(const RECT* lprc) {
     return !lprc || Empty(*lprc);
 }

@@ -7,9 +7,6 @@
 namespace win32::detail {
 namespace {
 
-constexpr DWORD kErrorClassDoesNotExist = 1411;
-constexpr DWORD kErrorClassHasWindows = 1412;
-
 bool SameName(const std::wstring& a, LPCWSTR b) {
     std::size_t i = 0;
     for (; i < a.size() && b[i]; ++i)
@@ -55,21 +52,6 @@ ATOM WINAPI RegisterClassExW(const WNDCLASSEXW* wc) {
     c->background = wc->hbrBackground;
     WindowManager().classes.push_back(c);
     return c->atom;
-}
-
-BOOL WINAPI UnregisterClassW(LPCWSTR lpClassName, HINSTANCE) {
-    auto c = FindClass(lpClassName);
-    if (!c) {
-        SetLastError(kErrorClassDoesNotExist);
-        return FALSE;
-    }
-    if (c->windows > 0) {
-        SetLastError(kErrorClassHasWindows);
-        return FALSE;
-    }
-    auto& all = WindowManager().classes;
-    all.erase(std::find(all.begin(), all.end(), c));
-    return TRUE;
 }
 
 int WINAPI GetClassNameW(HWND hWnd, LPWSTR lpClassName, int nMaxCount) {

@@ -79,7 +79,6 @@ HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWind
     HWND hwnd = MakeHandle<HWND>(u.windows.Add(std::move(w)));
     Window* made = FindWnd(hwnd);
     made->handle = hwnd;
-    ++cls->windows;
     TellScreenOfOwner(*made);
     if (child)
         FindWnd(hWndParent)->children.push_back(hwnd); // new children go to the bottom: creation order

@@ -63,7 +63,6 @@ void FinishDestroy(HWND hwnd) {
         u.capture = nullptr;
     DropMessagesOf(hwnd);
     backend::DestroyScreenWindow(w->screen);
-    --w->cls->windows;
     u.windows.Remove(HandleValue(hwnd)); // the struct, its timers and extra bytes go here
 }
 

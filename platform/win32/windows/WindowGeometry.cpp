@@ -80,11 +80,6 @@ BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, 
     return TRUE;
 }
 
-BOOL WINAPI MoveWindow(HWND hWnd, int X, int Y, int nWidth, int nHeight, BOOL bRepaint) {
-    return SetWindowPos(hWnd, nullptr, X, Y, nWidth, nHeight,
-                        SWP_NOZORDER | SWP_NOACTIVATE | (bRepaint ? 0u : UINT{SWP_NOREDRAW}));
-}
-
 BOOL WINAPI GetWindowRect(HWND hWnd, LPRECT lpRect) {
     Window* w = FindWnd(hWnd);
     if (!w || !lpRect) {
@@ -113,16 +108,6 @@ BOOL WINAPI ClientToScreen(HWND hWnd, LPPOINT lpPoint) {
     const POINT o = ClientOriginOnScreen(*w);
     lpPoint->x += o.x;
     lpPoint->y += o.y;
-    return TRUE;
-}
-
-BOOL WINAPI ScreenToClient(HWND hWnd, LPPOINT lpPoint) {
-    Window* w = FindWnd(hWnd);
-    if (!w || !lpPoint)
-        return FALSE;
-    const POINT o = ClientOriginOnScreen(*w);
-    lpPoint->x -= o.x;
-    lpPoint->y -= o.y;
     return TRUE;
 }
 

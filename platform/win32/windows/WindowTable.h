@@ -18,7 +18,6 @@ struct WindowClass {
     WNDPROC proc = nullptr;
     int wndExtra = 0;
     HBRUSH background = nullptr;
-    int windows = 0; // live windows of the class: it cannot be unregistered meanwhile
 };
 
 struct Timer {

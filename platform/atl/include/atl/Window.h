@@ -1,7 +1,7 @@
 // CWindow: a window handle with the USER calls as members.
 // Offers: Attach/Detach, operator HWND, messages (SendMessage, PostMessage), children and parent
-// (GetDlgItem, GetParent), geometry (GetClientRect, GetWindowRect, SetWindowPos, MoveWindow,
-// ClientToScreen, ScreenToClient, CenterWindow), state (ShowWindow, EnableWindow, IsWindow,
+// (GetDlgItem, GetParent), geometry (GetClientRect, GetWindowRect, SetWindowPos, ClientToScreen,
+// CenterWindow), state (ShowWindow, EnableWindow, IsWindow,
 // IsWindowVisible, GetStyle, GetExStyle, DestroyWindow), text (SetWindowText, GetWindowText,
 // GetWindowTextLength), SetIcon, Invalidate, GetDC/ReleaseDC, SetTimer/KillTimer.
 // Leaves out: menus, scroll bars, clipboard, fonts, the rest of CWindow's wrappers.
@@ -50,16 +50,12 @@ public:
     BOOL GetClientRect(LPRECT lpRect) const { return ::GetClientRect(m_hWnd, lpRect); }
     BOOL GetWindowRect(LPRECT lpRect) const { return ::GetWindowRect(m_hWnd, lpRect); }
     BOOL ClientToScreen(LPPOINT lpPoint) const { return ::ClientToScreen(m_hWnd, lpPoint); }
-    BOOL ScreenToClient(LPPOINT lpPoint) const { return ::ScreenToClient(m_hWnd, lpPoint); }
     BOOL SetWindowPos(HWND hWndInsertAfter, int x, int y, int cx, int cy, UINT nFlags) {
         return ::SetWindowPos(m_hWnd, hWndInsertAfter, x, y, cx, cy, nFlags);
     }
     BOOL SetWindowPos(HWND hWndInsertAfter, LPCRECT lpRect, UINT nFlags) {
         return ::SetWindowPos(m_hWnd, hWndInsertAfter, lpRect->left, lpRect->top,
                               lpRect->right - lpRect->left, lpRect->bottom - lpRect->top, nFlags);
-    }
-    BOOL MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint = TRUE) {
-        return ::MoveWindow(m_hWnd, x, y, nWidth, nHeight, bRepaint);
     }
 
     // With no window given, a top-level window is centred over its owner when the owner is visible

@@ -1,9 +1,8 @@
-// SDL events as neutral input events for the window manager, and a way for tests to inject them.
+// SDL events as neutral input events for the window manager (tests inject them: backend/EventInjection.h).
 // Offers: polling and waiting with a time-out; mouse motion and buttons in screen-window coordinates
 // (the program's pixels: at a display scale the pixel drawn under the pointer, backend/DisplayScale.h),
 // the pointer leaving a window, keys by Windows' virtual-key codes, the window manager's close request,
-// minimise/restore/expose/move and keyboard-focus changes. The injection calls put events into SDL's
-// own queue, so injected input takes the same path as real input.
+// minimise/restore/expose/move and keyboard-focus changes.
 // Leaves out: the wheel, text input and input methods, touch, joysticks, drag and drop.
 #pragma once
 
@@ -47,12 +46,5 @@ bool PollEvent(Event& event);
 // Wait up to timeoutMs (-1: without limit) for one event; false when the time ran out, or earlier, once
 // work for the accessibility bus has been done (it may have posted messages).
 bool WaitEvent(Event& event, int timeoutMs);
-
-// Test hooks: events as the system would deliver them to a screen window, in the screen's pixels.
-void InjectMouseMove(ScreenId id, int x, int y, unsigned buttons);
-void InjectMouseButton(ScreenId id, unsigned button, bool down, int x, int y);
-void InjectKey(ScreenId id, int virtualKey, bool down); // a code with no SDL key is dropped
-// CloseRequest, Minimized, Restored, Exposed or PointerLeft; any other kind is ignored.
-void InjectWindowEvent(ScreenId id, EventKind kind);
 
 } // namespace backend

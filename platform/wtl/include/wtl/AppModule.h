@@ -1,13 +1,11 @@
 // CAppModule: the program's module object.
 // Offers: Init (the object map and library id are ignored; records the module instance and the calling
 // thread as the main thread, and creates the thread's empty table of message loops), Term,
-// GetModuleInstance, GetResourceInstance, GetMainThreadID, and what tests look at: whether the table
-// of message loops exists and how many loops it holds.
+// GetModuleInstance, GetResourceInstance, GetMainThreadID.
 // Leaves out: CMessageLoop and AddMessageLoop/RemoveMessageLoop (the program's only loops are the
 // dialog manager's), settings-change windows, COM registration.
 #pragma once
 
-#include <cstddef>
 #include <map>
 
 #include <windows.h>
@@ -27,9 +25,6 @@ public:
     HINSTANCE GetModuleInstance() const { return m_hInst; }
     HINSTANCE GetResourceInstance() const { return m_hInst; }
     DWORD GetMainThreadID() const { return m_dwMainThreadID; }
-
-    bool HasMessageLoopTable() const { return m_pMsgLoopMap != nullptr; }
-    std::size_t GetMessageLoopCount() const { return m_pMsgLoopMap ? m_pMsgLoopMap->size() : 0; }
 
 private:
     HINSTANCE m_hInst = nullptr;
