@@ -35,7 +35,9 @@ struct Bitmap {
 };
 
 struct DeviceContext {
-    HWND window = nullptr;    // window DC when set
+    HWND window = nullptr;     // window DC when set
+    bool paintClipped = false; // BeginPaint's DC: drawing stays inside paintArea (client coordinates)
+    RECT paintArea{};
     HBITMAP bitmap = nullptr; // memory DC: the selected bitmap (the stock 1x1 one at first)
     HBRUSH brush = nullptr;
     DCTextState text;
@@ -116,9 +118,13 @@ bool ValidDepth(int bpp) {
     return bpp == 1 || bpp == 4 || bpp == 8 || bpp == 16 || bpp == 24 || bpp == 32;
 }
 
-HDC CreateWindowDC(HWND hwnd) {
+HDC CreateWindowDC(HWND hwnd, const RECT* paintArea) {
     auto dc = std::make_unique<DeviceContext>();
     dc->window = hwnd;
+    if (paintArea) {
+        dc->paintClipped = true;
+        dc->paintArea = *paintArea;
+    }
     return MakeHandle<HDC>(GdiTables().dcs.Add(std::move(dc)));
 }
 
@@ -155,6 +161,11 @@ bool AcquireDrawTarget(HDC hdc, DrawTarget& target) {
         target.height = s.height;
         target.origin = s.clientOrigin;
         target.clip = s.clip;
+        if (dc->paintClipped) {
+            const RECT& a = dc->paintArea;
+            const POINT o = s.clientOrigin;
+            target.clip = Intersect(s.clip, RECT{a.left + o.x, a.top + o.y, a.right + o.x, a.bottom + o.y});
+        }
         target.window = dc->window;
         return true;
     }

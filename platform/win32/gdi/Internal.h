@@ -48,8 +48,9 @@ void NoteDrawn(const DrawTarget& target, const RECT& rcSurface);
 // Fills the visible part of `rc` (DC coordinates) with `word` and notes it drawn.
 void FillDCRect(const DrawTarget& target, const RECT& rc, std::uint32_t word);
 
-// Window DCs: created by GetDC/BeginPaint, deleted by ReleaseDC/EndPaint.
-HDC CreateWindowDC(HWND hwnd);
+// Window DCs: created by GetDC/BeginPaint, deleted by ReleaseDC/EndPaint. BeginPaint's DC draws only
+// inside `paintArea` (client coordinates); the others on the whole client area.
+HDC CreateWindowDC(HWND hwnd, const RECT* paintArea = nullptr);
 HWND WindowOfDC(HDC hdc); // null for memory DCs and stale handles
 BOOL DeleteWindowDC(HDC hdc);
 // The font, text colour and background mode a DC holds, for the text code.

@@ -88,7 +88,8 @@ BOOL WINAPI InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase) {
     return TRUE;
 }
 
-// Validates the window; until EndPaint, drawing on the window is clipped to what was invalid.
+// Validates the window; drawing through the DC it gives is clipped to what was invalid (other DCs of the
+// window, from GetDC, are not).
 HDC WINAPI BeginPaint(HWND hWnd, PAINTSTRUCT* lpPaint) {
     Window* w = FindWnd(hWnd);
     if (!w || !lpPaint) {
@@ -100,9 +101,7 @@ HDC WINAPI BeginPaint(HWND hWnd, PAINTSTRUCT* lpPaint) {
     const bool erase = w->erase;
     w->invalid = {};
     w->erase = false;
-    w->painting = true;
-    w->paintRect = area;
-    HDC dc = CreateWindowDC(hWnd);
+    HDC dc = CreateWindowDC(hWnd, &area);
     lpPaint->hdc = dc;
     lpPaint->rcPaint = area;
     if (erase)
@@ -110,9 +109,7 @@ HDC WINAPI BeginPaint(HWND hWnd, PAINTSTRUCT* lpPaint) {
     return dc;
 }
 
-BOOL WINAPI EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint) {
-    if (Window* w = FindWnd(hWnd))
-        w->painting = false;
+BOOL WINAPI EndPaint(HWND, const PAINTSTRUCT* lpPaint) {
     if (lpPaint)
         DeleteWindowDC(lpPaint->hdc);
     return TRUE;

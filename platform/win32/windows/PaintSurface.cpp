@@ -65,9 +65,6 @@ bool ResolveWindowSurface(HWND hwnd, WindowSurface& surface) {
     }
     if (!(cur->style & WS_VISIBLE) || (cur->style & WS_MINIMIZE) || !cur->screen)
         return false;
-    if (w->painting)
-        clip = Intersect(clip, RECT{w->paintRect.left + origin.x, w->paintRect.top + origin.y,
-                                    w->paintRect.right + origin.x, w->paintRect.bottom + origin.y});
     backend::ScreenPixels px;
     if (!backend::GetScreenPixels(cur->screen, px))
         return false;

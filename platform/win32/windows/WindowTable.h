@@ -48,8 +48,6 @@ struct Window {
 
     RECT invalid{};     // client coordinates; empty: nothing to paint
     bool erase = false; // the invalid area still needs WM_ERASEBKGND
-    bool painting = false;
-    RECT paintRect{}; // between BeginPaint and EndPaint: drawing is clipped to it
 
     std::vector<Timer> timers;
     HICON bigIcon = nullptr, smallIcon = nullptr;
