@@ -9,8 +9,10 @@ namespace win32::detail {
 
 INT_PTR RunModalDialog(HINSTANCE instance, const void* data, std::size_t size, HWND owner, DLGPROC proc,
                        LPARAM param) {
-    if (owner && !IsWindow(owner))
-        owner = nullptr;
+    if (owner && !IsWindow(owner)) { // documented to fail with 0 rather than -1
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
     if (HWND root = owner ? GetAncestor(owner, GA_ROOT) : nullptr)
         owner = root; // a child cannot own a top-level window: its top-level window does
     // The owner is disabled before the dialog exists, so that nothing the dialog does while it

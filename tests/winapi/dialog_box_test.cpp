@@ -1,0 +1,70 @@
+// Modal dialog boxes at the edges of their run: an owner handle that is no window.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "support/dialog_templates.h"
+#include "support/window_class.h"
+#include "support/wine.h"
+#include <windows.h>
+
+using namespace testing_support;
+
+namespace {
+
+const int kProbeId = 30;
+
+// The messages that tell of a change of activation or focus, by whichever window got them.
+struct Change {
+    HWND hwnd;
+    UINT message;
+};
+std::vector<Change> g_changes;
+
+LRESULT CALLBACK NotesFocusChanges(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_ACTIVATE || msg == WM_SETFOCUS || msg == WM_KILLFOCUS)
+        g_changes.push_back({hwnd, msg});
+    return DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+// A dialog whose first tab stop notes the focus it is given.
+std::vector<std::uint8_t> ProbeTemplate() {
+    [[maybe_unused]] static const bool registered = RegisterTestClass(L"FocusProbe", NotesFocusChanges);
+    DialogLayout layout;
+    layout.items = {{WS_CHILD | WS_VISIBLE | WS_TABSTOP, 7, 7, 50, 14, kProbeId, 0, L"", L"FocusProbe"}};
+    return BuildTemplateEx(layout);
+}
+
+INT_PTR RunDialog(const std::vector<std::uint8_t>& bytes, HWND owner, DLGPROC proc) {
+    return DialogBoxIndirectParamW(GetModuleHandleW(nullptr), reinterpret_cast<LPCDLGTEMPLATEW>(bytes.data()),
+                                   owner, proc, 0);
+}
+
+bool g_procCalled = false;
+INT_PTR CALLBACK EndsAtOnce(HWND hDlg, UINT msg, WPARAM, LPARAM) {
+    g_procCalled = true;
+    if (msg == WM_ACTIVATE)
+        g_changes.push_back({hDlg, msg});
+    if (msg != WM_INITDIALOG)
+        return FALSE;
+    EndDialog(hDlg, 5);
+    return TRUE; // asks for the focus on the first tab stop: it must not be given
+}
+
+HWND OwnerWindow() {
+    [[maybe_unused]] static const bool registered = RegisterTestClass(L"NotedOwner", NotesFocusChanges);
+    return CreateWindowExW(0, L"NotedOwner", L"owner", WS_POPUP | WS_CAPTION | WS_VISIBLE, 50, 50, 200, 100,
+                           nullptr, nullptr, nullptr, nullptr);
+}
+
+TEST(ModalDialog, AnOwnerThatIsNoWindowFailsWithZeroBeforeTheDialogIsMade) {
+    HWND gone = OwnerWindow();
+    DestroyWindow(gone);
+    g_procCalled = false;
+    const INT_PTR wineAnswer = -1; // Wine answers as for any other failure, not as documented
+    EXPECT_EQ(RunDialog(ProbeTemplate(), gone, EndsAtOnce), RunningOnWine() ? wineAnswer : 0);
+    EXPECT_FALSE(g_procCalled);
+}
+
+} // namespace
