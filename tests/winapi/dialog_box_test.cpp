@@ -1,4 +1,5 @@
-// Modal dialog boxes at the edges of their run: an owner handle that is no window.
+// Modal dialog boxes at the edges of their run: an owner handle that is no window, and a dialog ended
+// while it initialises.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -65,6 +66,22 @@ TEST(ModalDialog, AnOwnerThatIsNoWindowFailsWithZeroBeforeTheDialogIsMade) {
     const INT_PTR wineAnswer = -1; // Wine answers as for any other failure, not as documented
     EXPECT_EQ(RunDialog(ProbeTemplate(), gone, EndsAtOnce), RunningOnWine() ? wineAnswer : 0);
     EXPECT_FALSE(g_procCalled);
+}
+
+TEST(ModalDialog, EndedWhileItInitialisesItNeitherActivatesNorTakesTheFocus) {
+    if (RunningOnWine())
+        GTEST_SKIP() << "Wine gives the first tab stop the focus all the same, which activates the dialog";
+    HWND owner = OwnerWindow();
+    SetActiveWindow(owner);
+    SetFocus(owner);
+    ASSERT_EQ(GetActiveWindow(), owner);
+    g_changes.clear();
+    EXPECT_EQ(RunDialog(ProbeTemplate(), owner, EndsAtOnce), 5);
+    for (const Change& c : g_changes)
+        EXPECT_TRUE(c.hwnd == owner && c.message == WM_KILLFOCUS) // disabling the owner takes its focus
+            << "message " << c.message
+            << (c.hwnd == owner ? " to the owner" : " to the dialog or its control");
+    DestroyWindow(owner);
 }
 
 } // namespace

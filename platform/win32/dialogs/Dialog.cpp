@@ -312,6 +312,8 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, const void* data, std::size_t 
     DialogState* after = DialogStateOf(hDlg);
     if (!after) // destroyed while initialising
         return nullptr;
+    if (after->ended) // ended while initialising: it goes before it is shown or given the focus
+        return hDlg;
     if (focusDefault && CanTakeFocus(hDlg, first))
         SetDialogFocus(hDlg, first);
     else
