@@ -1,5 +1,5 @@
-// Modal dialog boxes at the edges of their run: an owner handle that is no window, and a dialog ended
-// while it initialises.
+// Modal dialog boxes at the edges of their run: an owner handle that is no window, a dialog ended
+// while it initialises, and a procedure that handles the dialog's last message itself.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -82,6 +82,31 @@ TEST(ModalDialog, EndedWhileItInitialisesItNeitherActivatesNorTakesTheFocus) {
             << "message " << c.message
             << (c.hwnd == owner ? " to the owner" : " to the dialog or its control");
     DestroyWindow(owner);
+}
+
+// The procedure's answer to WM_NCDESTROY is its own affair: the dialog's font goes with the dialog.
+BOOL g_ncDestroyAnswer = FALSE;
+HFONT g_templateFont = nullptr;
+INT_PTR CALLBACK AnswersNcDestroy(HWND hDlg, UINT msg, WPARAM, LPARAM) {
+    if (msg == WM_NCDESTROY)
+        return g_ncDestroyAnswer;
+    if (msg != WM_INITDIALOG)
+        return FALSE;
+    g_templateFont = reinterpret_cast<HFONT>(SendMessageW(hDlg, WM_GETFONT, 0, 0));
+    EndDialog(hDlg, 1);
+    return TRUE;
+}
+
+TEST(ModalDialog, TheTemplateFontGoesWithTheDialogWhateverTheProcedureAnswersItsLastMessage) {
+    for (const BOOL answer : {FALSE, TRUE}) {
+        SCOPED_TRACE(answer ? "handled" : "left to the dialog");
+        g_ncDestroyAnswer = answer;
+        g_templateFont = nullptr;
+        EXPECT_EQ(RunDialog(ProbeTemplate(), nullptr, AnswersNcDestroy), 1);
+        ASSERT_NE(g_templateFont, nullptr);
+        const bool wineLeavesIt = answer && RunningOnWine(); // Wine's dialog leaks its font then
+        EXPECT_EQ(DeleteObject(g_templateFont) != FALSE, wineLeavesIt) << "already deleted with the dialog";
+    }
 }
 
 } // namespace

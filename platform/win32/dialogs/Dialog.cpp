@@ -115,14 +115,26 @@ LRESULT DefaultProcessing(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam, boo
             SetDialogFocus(hDlg, target);
         return 0;
     }
-    case WM_NCDESTROY: {
-        const LRESULT result = DefWindowProcW(hDlg, msg, wParam, lParam);
-        ForgetDialog(hDlg);
-        return result;
-    }
     default:
         return DefWindowProcW(hDlg, msg, wParam, lParam);
     }
+}
+
+// The dialog procedure first; what it leaves unhandled gets the dialog's default processing.
+LRESULT ProcedureThenDefault(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
+    NoteDialogMessage(hDlg, msg, wParam);
+    auto proc = reinterpret_cast<DLGPROC>(GetWindowLongPtrW(hDlg, DWLP_DLGPROC));
+    if (proc) {
+        const INT_PTR handled = proc(hDlg, msg, wParam, lParam);
+        if (handled) {
+            if (DialogProcReturnsAnswer(msg))
+                return handled;
+            return IsWindow(hDlg) ? GetWindowLongPtrW(hDlg, DWLP_MSGRESULT) : 0;
+        }
+        if (!IsWindow(hDlg))
+            return 0;
+    }
+    return DefaultProcessing(hDlg, msg, wParam, lParam, proc != nullptr);
 }
 
 std::wstring ControlClassName(const NameOrOrdinal& cls) {
@@ -336,19 +348,10 @@ void ShowDialog(HWND hDlg) {
 using namespace win32::detail;
 
 LRESULT WINAPI DefDlgProcW(HWND hDlg, UINT Msg, WPARAM wParam, LPARAM lParam) {
-    NoteDialogMessage(hDlg, Msg, wParam);
-    auto proc = reinterpret_cast<DLGPROC>(GetWindowLongPtrW(hDlg, DWLP_DLGPROC));
-    if (proc) {
-        const INT_PTR handled = proc(hDlg, Msg, wParam, lParam);
-        if (handled) {
-            if (DialogProcReturnsAnswer(Msg))
-                return handled;
-            return IsWindow(hDlg) ? GetWindowLongPtrW(hDlg, DWLP_MSGRESULT) : 0;
-        }
-        if (!IsWindow(hDlg))
-            return 0;
-    }
-    return DefaultProcessing(hDlg, Msg, wParam, lParam, proc != nullptr);
+    const LRESULT result = ProcedureThenDefault(hDlg, Msg, wParam, lParam);
+    if (Msg == WM_NCDESTROY)
+        ForgetDialog(hDlg); // the dialog's own state and font go whatever its procedure answered
+    return result;
 }
 
 BOOL WINAPI MapDialogRect(HWND hDlg, LPRECT lpRect) {
