@@ -1,4 +1,4 @@
-// DefWindowProcW: closing, system commands, text, background, painting, icons, activation.
+// DefWindowProcW: closing, system commands, text, background, painting, icons, activation, cancel mode.
 #include <algorithm>
 
 #include "backend/Screen.h"
@@ -127,6 +127,9 @@ LRESULT WINAPI DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
     }
     case WM_MOUSEACTIVATE:
         return 1; // MA_ACTIVATE
+    case WM_CANCELMODE:
+        ReleaseCapture();
+        return 0;
     default:
         return 0;
     }

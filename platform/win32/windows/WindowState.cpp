@@ -70,6 +70,11 @@ BOOL WINAPI EnableWindow(HWND hWnd, BOOL bEnable) {
     const BOOL wasDisabled = (w->style & WS_DISABLED) ? TRUE : FALSE;
     if (wasDisabled == !bEnable)
         return wasDisabled;
+    if (!bEnable) {
+        SendMessageW(hWnd, WM_CANCELMODE, 0, 0); // its modes end, the mouse capture with them
+        if (!(w = FindWnd(hWnd)))
+            return wasDisabled;
+    }
     if (bEnable) {
         w->style &= ~WS_DISABLED;
     } else {
