@@ -89,6 +89,9 @@ bool Convert(const SDL_Event& e, Event& out) {
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             out.kind = EventKind::FocusGained;
             return true;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            out.kind = EventKind::FocusLost;
+            return true;
         case SDL_WINDOWEVENT_LEAVE:
             out.kind = EventKind::PointerLeft;
             return true;

@@ -202,6 +202,10 @@ bool HasKeyboardFocus(ScreenId id) {
     return w && SDL_GetKeyboardFocus() == w;
 }
 
+bool AnyHasKeyboardFocus() {
+    return g_video == VideoState::Running && SDL_GetKeyboardFocus() != nullptr;
+}
+
 void SetScreenIcon(ScreenId id, int width, int height, const std::uint32_t* argb) {
     SDL_Window* w = Find(id);
     if (!w || width <= 0 || height <= 0 || !argb)

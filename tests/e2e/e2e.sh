@@ -787,6 +787,47 @@ case_activate_disabled_owner() {
   close_box_demo_and_main "$box" "$main"
 }
 
+# Another program taking the keyboard deactivates the main dialog: its focused button no longer shows
+# the focus, as on Windows. Given the keyboard back, it shows it again.
+case_deactivated_by_another_program() {
+  start_desktop
+  start_app "$bin_dir"
+  local main other other_pid
+  main=$(wait_window '^Ondavel$')
+  wait_focus "$main"
+  geometry "$main"
+  local mx=$X my=$Y
+  sleep 0.3
+  shot "$work/active.png"
+  crop "$work/active.png" "$work/buttons_active.png" "$mx" $((my + 100)) "$WIDTH" $((HEIGHT - 100))
+  # The other program: another Ondavel, put aside.
+  (cd "$bin_dir" && exec "$ONDAVEL") >"$work/other.out" 2>&1 &
+  other_pid=$!
+  for _ in $(seq 200); do
+    other=$(xdotool search --all --onlyvisible --pid "$other_pid" --name '^Ondavel$' 2>/dev/null | tail -n1 || true)
+    [ -n "$other" ] && break
+    sleep 0.05
+  done
+  [ -n "$other" ] || fail "the other program shows no window"
+  xdotool windowmove "$other" 0 0
+  wait_focus "$other"
+  sleep 0.3
+  shot "$work/inactive.png"
+  crop "$work/inactive.png" "$work/buttons_inactive.png" "$mx" $((my + 100)) "$WIDTH" $((HEIGHT - 100))
+  kill "$other_pid"
+  [ "$(differing "$work/buttons_active.png" "$work/buttons_inactive.png")" -gt 0 ] ||
+    fail "the main dialog still shows the focus while another program has the keyboard"
+  xdotool windowactivate "$main"
+  wait_focus "$main"
+  sleep 0.3
+  shot "$work/again.png"
+  crop "$work/again.png" "$work/buttons_again.png" "$mx" $((my + 100)) "$WIDTH" $((HEIGHT - 100))
+  [ "$(differing "$work/buttons_active.png" "$work/buttons_again.png")" = 0 ] ||
+    fail "the main dialog given the keyboard back does not show its focus as before"
+  xdotool key Escape
+  expect_exit 2 "Esc on the main dialog"
+}
+
 # Minimising the main dialog hides the demo dialog with it; restoring it brings both back, the demo
 # dialog drawn and holding the keyboard.
 case_minimize_owner() {

@@ -182,6 +182,14 @@ void TranslateInputEvent(const backend::Event& e) {
         else if (WindowManager().active != top)
             Activate(top);
         break;
+    case backend::EventKind::FocusLost:
+        // The system gave the keyboard to another program: the active window loses the activation and
+        // its focus, as on Windows, and gets them back with the keyboard. A loss that a later change
+        // has made stale (the keyboard with another of the program's windows, or the activation
+        // already moved on by the program) is none.
+        if (tw && WindowManager().active == top && !backend::AnyHasKeyboardFocus())
+            Activate(nullptr);
+        break;
     }
 }
 

@@ -24,6 +24,7 @@ enum class EventKind {
     Exposed,
     Moved,
     FocusGained,
+    FocusLost,
     PointerLeft, // the pointer left the screen window
 };
 

@@ -40,6 +40,7 @@ void MinimizeScreenWindow(ScreenId id);
 void RestoreScreenWindow(ScreenId id);
 void FocusScreenWindow(ScreenId id); // raise it and give it the keyboard
 bool HasKeyboardFocus(ScreenId id);  // SDL's current keyboard focus, after the events pumped so far
+bool AnyHasKeyboardFocus();          // the same for any of the program's windows
 void SetScreenIcon(ScreenId id, int width, int height, const std::uint32_t* argb); // 0xAARRGGBB rows
 
 struct ScreenPixels {
