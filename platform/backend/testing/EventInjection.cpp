@@ -1,5 +1,5 @@
 // Test hooks: events put into SDL's own queue, so that injected input takes the path real input takes.
-// A file of its own, so that a program that injects nothing links none of it.
+// Built only into the test hooks, so that the program links none of it.
 #include "backend/EventInjection.h"
 
 #include <SDL.h>
