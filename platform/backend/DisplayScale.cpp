@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 namespace backend {
 namespace {
@@ -46,8 +47,8 @@ std::string ReadResourceManager() {
     return copy;
 }
 
-} // namespace
-
+// The step of Windows' list (100, 125, 150, 175, 200, 225, 250, 300, 350, 400, 450, 500 %) nearest to
+// `percent`; a tie goes to the smaller step.
 int RoundToScaleStep(double percent) {
     if (!(percent > kSteps[0]))
         return kSteps[0];
@@ -58,6 +59,7 @@ int RoundToScaleStep(double percent) {
     return best;
 }
 
+// ONDAVEL_SCALE's text: a whole percentage ("150" or "150%") of at least 1, or nothing.
 std::optional<int> ParseScaleOverride(const char* text) {
     if (!text)
         return std::nullopt;
@@ -70,6 +72,7 @@ std::optional<int> ParseScaleOverride(const char* text) {
     return value >= 1 ? std::optional<int>(value) : std::nullopt;
 }
 
+// The Xft.dpi resource in the text of the root window's RESOURCE_MANAGER, when it is a positive number.
 std::optional<double> XftDpiOf(const char* resources) {
     if (!resources || !*resources)
         return std::nullopt;
@@ -89,6 +92,8 @@ std::optional<double> XftDpiOf(const char* resources) {
     XrmDestroyDatabase(db);
     return dpi;
 }
+
+} // namespace
 
 int ChooseScale(const ScaleSettings& settings) {
     if (const std::optional<int> forced = ParseScaleOverride(settings.override))

@@ -8,20 +8,9 @@
 // below 100 % (Windows never shrinks such a program).
 #pragma once
 
-#include <optional>
 #include <string>
 
 namespace backend {
-
-// The step of Windows' list (100, 125, 150, 175, 200, 225, 250, 300, 350, 400, 450, 500 %) nearest to
-// `percent`; a tie goes to the smaller step.
-int RoundToScaleStep(double percent);
-
-// ONDAVEL_SCALE's text: a whole percentage ("150" or "150%") of at least 1, or nothing.
-std::optional<int> ParseScaleOverride(const char* text);
-
-// The Xft.dpi resource in the text of the root window's RESOURCE_MANAGER, when it is a positive number.
-std::optional<double> XftDpiOf(const char* resources);
 
 // What the scale is chosen from; a null pointer is a setting that is absent.
 struct ScaleSettings {
@@ -29,7 +18,9 @@ struct ScaleSettings {
     const char* resources = nullptr; // RESOURCE_MANAGER's text (X11 only)
     const char* gdkScale = nullptr;  // GDK_SCALE (X11 only): a factor, 2 for 200 %
 };
-// A scale step in percent: the override when it parses, else Xft.dpi against 96, else GDK_SCALE, else 100.
+// A step of Windows' list (100, 125, 150, ... 500 %), the one nearest to: the override when it parses (a
+// whole percentage, "150" or "150%"), else Xft.dpi against 96, else GDK_SCALE, else 100; a tie goes to
+// the smaller step.
 int ChooseScale(const ScaleSettings& settings);
 
 // Decides the scale for this run, once video has started on `driver`: on X11 from the desktop's settings,
