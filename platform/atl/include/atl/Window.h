@@ -1,6 +1,6 @@
 // CWindow: a window handle with the USER calls as members.
 // Offers: Attach/Detach, operator HWND, messages (SendMessage, PostMessage), children and parent
-// (GetDlgItem, GetParent), geometry (GetClientRect, GetWindowRect, SetWindowPos, ClientToScreen,
+// (GetDlgItem, GetParent), geometry (GetClientRect, GetWindowRect, SetWindowPos,
 // CenterWindow), state (ShowWindow, EnableWindow, IsWindow,
 // IsWindowVisible, GetStyle, GetExStyle, DestroyWindow), text (SetWindowText, GetWindowText,
 // GetWindowTextLength), SetIcon, Invalidate, GetDC/ReleaseDC, SetTimer/KillTimer.
@@ -49,7 +49,6 @@ public:
 
     BOOL GetClientRect(LPRECT lpRect) const { return ::GetClientRect(m_hWnd, lpRect); }
     BOOL GetWindowRect(LPRECT lpRect) const { return ::GetWindowRect(m_hWnd, lpRect); }
-    BOOL ClientToScreen(LPPOINT lpPoint) const { return ::ClientToScreen(m_hWnd, lpPoint); }
     BOOL SetWindowPos(HWND hWndInsertAfter, int x, int y, int cx, int cy, UINT nFlags) {
         return ::SetWindowPos(m_hWnd, hWndInsertAfter, x, y, cx, cy, nFlags);
     }
