@@ -23,6 +23,13 @@ std::vector<Watched>& WatchedWindows() {
     return watched;
 }
 
+Watched* Find(ScreenId id) {
+    auto& watched = WatchedWindows();
+    const auto it =
+        std::find_if(watched.begin(), watched.end(), [id](const Watched& w) { return w.id == id; });
+    return it == watched.end() ? nullptr : &*it;
+}
+
 } // namespace
 
 void WatchCoverage(SDL_Window* window) {
@@ -46,16 +53,13 @@ void ForgetCoverage(ScreenId id) {
 }
 
 bool IsCovered(ScreenId id) {
-    const auto& watched = WatchedWindows();
-    const auto it =
-        std::find_if(watched.begin(), watched.end(), [id](const Watched& w) { return w.id == id; });
-    return it != watched.end() && it->covered;
+    const Watched* w = Find(id);
+    return w && w->covered;
 }
 
 void NoteExposed(ScreenId id) {
-    for (Watched& w : WatchedWindows())
-        if (w.id == id)
-            w.covered = false;
+    if (Watched* w = Find(id))
+        w->covered = false;
 }
 
 bool NoteCoverage(const SDL_SysWMmsg* message, ScreenId& uncovered) {
