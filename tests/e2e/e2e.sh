@@ -302,9 +302,7 @@ case_demo_dialog() {
 case_covered_window() {
   start_x
   exec 4>"$work/presents.log"
-  (cd "$bin_dir" && LD_PRELOAD="${PRESENT_LOG:?path of the preloaded present logger}" PRESENT_LOG_FD=4 \
-    exec "$ONDAVEL") >"$work/app.out" 2>"$work/app.err" &
-  app_pid=$!
+  LD_PRELOAD="${PRESENT_LOG:?path of the preloaded present logger}" PRESENT_LOG_FD=4 start_app "$bin_dir"
   local main demo
   main=$(wait_window '^Ondavel$')
   geometry "$main"
@@ -322,6 +320,7 @@ case_covered_window() {
   [ "$X" -le "$mx" ] && [ "$Y" -le "$my" ] && [ $((X + WIDTH)) -ge $((mx + mw)) ] &&
     [ $((Y + HEIGHT)) -ge $((my + mh)) ] || fail "the demo dialog does not cover the main dialog"
   sleep 0.5 # the X server has said that the main dialog is covered
+  grep -q " update ${mw}x$mh " "$work/presents.log" || fail "the preloaded logger saw no update of the main dialog"
   local from
   from=$(wc -l <"$work/presents.log")
   sleep 2 # a drop falls on the banner every 1.5 s
