@@ -6,8 +6,8 @@
 #include <algorithm>
 
 #include "backend/DisplayScale.h"
-#include "AccessibilityLoop.h"
-#include "CoveredWindows.h"
+#include "accessibility/AccessibilityLoop.h"
+#include "windows/CoveredWindows.h"
 #include "KeyCodes.h"
 
 namespace backend {
