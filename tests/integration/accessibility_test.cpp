@@ -5,11 +5,11 @@
 
 #include <atk/atk.h>
 
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "backend/Accessibility.h"
 #include "support/dialog_harness.h"
 #include "dialog_test_ids.h"
 #include <windows.h>
@@ -88,8 +88,17 @@ States With(States states, std::initializer_list<const char*> more) {
     return states;
 }
 
-TEST(AccessibleTree, ButtonsFollowTheFocusTheDefaultLookEnablingAndText) {
-    backend::KeepAccessibleTreeWithoutBus();
+// The tree is published only where the desktop's accessibility bus is up; without it the scripts below
+// would wait for presses that never come.
+class AccessibleTree : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(std::getenv("DBUS_SESSION_BUS_ADDRESS"), nullptr)
+            << "run under tests/integration/on_accessibility_bus.sh, as CTest does";
+    }
+};
+
+TEST_F(AccessibleTree, ButtonsFollowTheFocusTheDefaultLookEnablingAndText) {
     const States dialog{"active", "enabled", "sensitive", "showing", "visible"};
     std::vector<std::vector<Seen>> seen;
     Script script;
@@ -140,16 +149,14 @@ INT_PTR CALLBACK DestroysItselfWhenItsTextIsRead(HWND hDlg, UINT msg, WPARAM, LP
     return FALSE;
 }
 
-TEST(AccessibleTree, ADialogDestroyedAsItsNameIsReadFailsToRunAndLeavesNothingInTheTree) {
-    backend::KeepAccessibleTreeWithoutBus();
+TEST_F(AccessibleTree, ADialogDestroyedAsItsNameIsReadFailsToRunAndLeavesNothingInTheTree) {
     EXPECT_EQ(DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_TEST_THREE), nullptr,
                               DestroysItselfWhenItsTextIsRead, 0),
               -1);
     EXPECT_TRUE(Tree("Three buttons").empty());
 }
 
-TEST(AccessibleTree, MessageBoxIsAnAlertWithItsTextAndButtons) {
-    backend::KeepAccessibleTreeWithoutBus();
+TEST_F(AccessibleTree, MessageBoxIsAnAlertWithItsTextAndButtons) {
     PlainWindow owner;
     std::vector<Seen> seen;
     owner.onApp = [&] {

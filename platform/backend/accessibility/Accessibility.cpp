@@ -493,15 +493,6 @@ void RemoveAccessible(AccessibleId id) {
     }
 }
 
-void KeepAccessibleTreeWithoutBus() {
-    Tree& t = AccessibleTree();
-    if (t.bus == Tree::Bus::Published)
-        return;
-    if (!t.application.object)
-        MakeRoot();
-    t.bus = Tree::Bus::Published;
-}
-
 void SetAccessibleCallbacks(const AccessibleCallbacks& callbacks) {
     AccessibleTree().callbacks = callbacks;
 }

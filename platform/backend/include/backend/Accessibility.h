@@ -53,8 +53,4 @@ void SetAccessibleStates(AccessibleId id, const AccessibleStates& states);
 void RemoveAccessible(AccessibleId id);
 void SetAccessibleCallbacks(const AccessibleCallbacks& callbacks);
 
-// Test hook: from now on the tree is kept in the process, read through ATK (atk_get_root), without
-// looking for a bus or publishing on one. Windows added before are not in it.
-void KeepAccessibleTreeWithoutBus();
-
 } // namespace backend
