@@ -32,6 +32,10 @@ trap cleanup EXIT
 source "$here/../../scripts/private_xvfb.sh"
 start_private_xvfb "$work" 1024x768x24 "$work/xvfb.log" || fail "no Xvfb"
 unset NO_AT_BRIDGE AT_SPI_BUS_ADDRESS WAYLAND_DISPLAY SDL_VIDEODRIVER
+# The bus launcher puts its socket in the runtime folder: one of this run's own, so that other runs
+# beside it have theirs.
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 xdotool mousemove 0 0
 
 a11y_bus_owned() {

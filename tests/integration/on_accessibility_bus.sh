@@ -10,6 +10,10 @@ if [ "${1:-}" != --in-session ]; then
 fi
 shift
 unset NO_AT_BRIDGE AT_SPI_BUS_ADDRESS
+# The launcher puts the bus's socket in the runtime folder (or one path under the home folder): a
+# folder of this run's own, so that runs side by side each have their bus.
+XDG_RUNTIME_DIR=$(mktemp -d)
+export XDG_RUNTIME_DIR
 
 bus_owned() {
   dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus /org/freedesktop/DBus \
@@ -18,7 +22,7 @@ bus_owned() {
 
 /usr/libexec/at-spi-bus-launcher --launch-immediately &
 launcher=$!
-trap 'kill "$launcher" 2>/dev/null || true' EXIT
+trap 'kill "$launcher" 2>/dev/null || true; rm -rf "$XDG_RUNTIME_DIR"' EXIT
 for _ in $(seq 200); do bus_owned && break; sleep 0.05; done
 bus_owned || { echo "on_accessibility_bus.sh: at-spi-bus-launcher did not take the bus's name" >&2; exit 1; }
 "$@"
