@@ -10,6 +10,8 @@
 #include "support/window_text.h"
 #include <windows.h>
 #include "dialogs/Internal.h"
+#include "windows/Internal.h"
+#include "windows/WindowTable.h"
 #include "testing/InputInjection.h"
 
 using namespace testing_support;
@@ -41,7 +43,8 @@ bool HasDefaultStyle(HWND hDlg, int id) {
 TEST(Dialog, PixelSizesFromDialogUnitsOfTheTemplateFont) {
     Script script;
     RECT client{}, ok{}, third{}, unit{0, 0, 4, 8};
-    std::wstring caption, cls(64, L'\0');
+    std::wstring caption;
+    bool dialogClass = false;
     LRESULT defId = 0;
     int focus = 0;
     script.onInit = [&](HWND hDlg) {
@@ -50,7 +53,8 @@ TEST(Dialog, PixelSizesFromDialogUnitsOfTheTemplateFont) {
         third = ChildRect(hDlg, IDC_TEST_THIRD);
         MapDialogRect(hDlg, &unit);
         caption = WindowText(hDlg);
-        cls.resize(GetClassNameW(hDlg, cls.data(), 64));
+        const win32::detail::Window* w = win32::detail::FindWnd(hDlg);
+        dialogClass = w && w->cls == win32::detail::FindClass(L"#32770");
         defId = SendMessageW(hDlg, DM_GETDEFID, 0, 0);
     };
     script.steps = {[&](HWND hDlg) {
@@ -78,7 +82,7 @@ TEST(Dialog, PixelSizesFromDialogUnitsOfTheTemplateFont) {
     EXPECT_EQ(third.left, x(117));
     EXPECT_EQ(third.right - third.left, x(74));
     EXPECT_EQ(caption, L"Three buttons");
-    EXPECT_EQ(cls, L"#32770");
+    EXPECT_TRUE(dialogClass) << "a window of the dialog class, #32770";
     EXPECT_EQ(defId, MAKELRESULT(IDOK, DC_HASDEFID));
     EXPECT_EQ(focus, IDOK); // the first tab stop
 }

@@ -5,7 +5,8 @@
 // GWLP_ID, GWLP_USERDATA, extra bytes) with SetWindowLongW/GetWindowLongW taking pointer-sized values;
 // CallWindowProcW, DefWindowProcW; SendMessageW, PostMessageW, PostQuitMessage, GetMessageW, PeekMessageW,
 // TranslateMessage, DispatchMessageW; SetTimer/KillTimer; GetDC/ReleaseDC, BeginPaint/EndPaint,
-// InvalidateRect, UpdateWindow; client/screen geometry; the rectangle helpers; DrawFocusRect;
+// InvalidateRect, UpdateWindow; client/screen geometry; SetRect, PtInRect, OffsetRect, IsRectEmpty;
+// DrawFocusRect;
 // GetSystemMetrics, GetSysColor(Brush); monitors and the work area.
 // Leaves out: unregistering classes, class extra bytes (the size is checked, nothing keeps them), menus,
 // scroll bars, hooks, window properties, regions, carets, non-client painting, multiple threads (every
@@ -313,7 +314,6 @@ BOOL WINAPI AdjustWindowRectEx(LPRECT lpRect, DWORD dwStyle, BOOL bMenu, DWORD d
 BOOL WINAPI SetWindowTextW(HWND hWnd, LPCWSTR lpString);
 int WINAPI GetWindowTextW(HWND hWnd, LPWSTR lpString, int nMaxCount);
 int WINAPI GetWindowTextLengthW(HWND hWnd);
-int WINAPI GetClassNameW(HWND hWnd, LPWSTR lpClassName, int nMaxCount);
 
 // Window longs: pointer-sized values throughout (SetWindowLongW is the same call here).
 LONG_PTR WINAPI GetWindowLongPtrW(HWND hWnd, int nIndex);
@@ -359,9 +359,6 @@ BOOL WINAPI SetRect(LPRECT lprc, int xLeft, int yTop, int xRight, int yBottom);
 BOOL WINAPI PtInRect(const RECT* lprc, POINT pt);
 BOOL WINAPI OffsetRect(LPRECT lprc, int dx, int dy);
 BOOL WINAPI IsRectEmpty(const RECT* lprc);
-BOOL WINAPI IntersectRect(LPRECT lprcDst, const RECT* lprcSrc1, const RECT* lprcSrc2);
-BOOL WINAPI UnionRect(LPRECT lprcDst, const RECT* lprcSrc1, const RECT* lprcSrc2);
-BOOL WINAPI EqualRect(const RECT* lprc1, const RECT* lprc2);
 
 // System metrics, colours, monitors
 int WINAPI GetSystemMetrics(int nIndex);
