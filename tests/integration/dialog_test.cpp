@@ -7,6 +7,7 @@
 #include "support/dialog_harness.h"
 #include "dialog_test_ids.h"
 #include "support/dialog_templates.h"
+#include "support/waiting_messages.h"
 #include "support/window_text.h"
 #include <windows.h>
 #include "dialogs/Internal.h"
@@ -241,9 +242,13 @@ TEST(Dialog, QuitEndsTheLoopAndIsPostedAgain) {
     Script script;
     script.steps = {[](HWND) { PostQuitMessage(7); }};
     EXPECT_EQ(RunResource(IDD_TEST_THREE, script), 0);
-    MSG msg{};
-    ASSERT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
-    EXPECT_EQ(msg.wParam, 7u);
+    bool quit = false;
+    for (const MSG& msg : testing_support::TakeWaiting())
+        if (msg.message == WM_QUIT) {
+            EXPECT_EQ(msg.wParam, 7u);
+            quit = true;
+        }
+    EXPECT_TRUE(quit);
 }
 
 // The desktop minimises the owner while the loop waits for input: the dialog, told that it hides with
@@ -282,9 +287,13 @@ TEST(Dialog, DestroyedWhileTheLoopWaitsItEndsTheLoopAndTheQuitIsPostedAgain) {
     KillTimer(owner.hwnd, 1);
     EXPECT_FALSE(IsWindow(g_destroyedDialog));
     EXPECT_TRUE(IsWindowEnabled(owner.hwnd));
-    MSG msg{};
-    ASSERT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
-    EXPECT_EQ(msg.wParam, 3u);
+    bool quit = false;
+    for (const MSG& msg : testing_support::TakeWaiting())
+        if (msg.message == WM_QUIT) {
+            EXPECT_EQ(msg.wParam, 3u);
+            quit = true;
+        }
+    EXPECT_TRUE(quit);
 }
 
 TEST(Dialog, EndDialogWhileInitialisingNeverShowsIt) {

@@ -3,14 +3,14 @@
 // child), DestroyWindow, IsWindow, parent/owner/child navigation, enabling, showing, moving, text, focus,
 // activation and capture; GetWindowLongPtrW/SetWindowLongPtrW (GWL_WNDPROC, GWL_STYLE, GWL_EXSTYLE,
 // GWLP_ID, GWLP_USERDATA, extra bytes) with SetWindowLongW/GetWindowLongW taking pointer-sized values;
-// CallWindowProcW, DefWindowProcW; SendMessageW, PostMessageW, PostQuitMessage, GetMessageW, PeekMessageW,
+// CallWindowProcW, DefWindowProcW; SendMessageW, PostMessageW, PostQuitMessage, GetMessageW,
 // TranslateMessage, DispatchMessageW; SetTimer/KillTimer; GetDC/ReleaseDC, BeginPaint/EndPaint,
 // InvalidateRect, UpdateWindow; client/screen geometry; SetRect, PtInRect, OffsetRect, IsRectEmpty;
-// DrawFocusRect;
-// GetSystemMetrics, GetSysColor(Brush); monitors and the work area.
-// Leaves out: unregistering classes, class extra bytes (the size is checked, nothing keeps them), menus,
-// scroll bars, hooks, window properties, regions, carets, non-client painting, multiple threads (every
-// window lives on the GUI thread), ANSI variants.
+// DrawFocusRect; GetSystemMetrics, GetSysColor(Brush); monitors and the work area.
+// Leaves out: unregistering classes, class extra bytes (the size is checked, nothing keeps them),
+// GetClassNameW, PeekMessageW, IntersectRect/UnionRect/EqualRect, menus, scroll bars, hooks, window
+// properties, regions, carets, non-client painting, multiple threads (every window lives on the GUI
+// thread), ANSI variants.
 #pragma once
 
 #include "windef.h"
@@ -176,10 +176,6 @@ typedef void(CALLBACK* TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 #define SIZE_RESTORED 0
 #define SIZE_MINIMIZED 1
 
-// PeekMessage
-#define PM_NOREMOVE 0x0000
-#define PM_REMOVE 0x0001
-
 // CreateWindowEx
 #define CW_USEDEFAULT ((int)0x80000000)
 #define HWND_MESSAGE ((HWND)(LONG_PTR)-3)
@@ -328,7 +324,6 @@ LRESULT WINAPI SendMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 BOOL WINAPI PostMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 void WINAPI PostQuitMessage(int nExitCode);
 BOOL WINAPI GetMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax);
-BOOL WINAPI PeekMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, UINT wRemoveMsg);
 BOOL WINAPI TranslateMessage(const MSG* lpMsg);
 LRESULT WINAPI DispatchMessageW(const MSG* lpMsg);
 
