@@ -16,9 +16,6 @@
 #define BI_BITFIELDS 3
 
 #define DIB_RGB_COLORS 0
-#define DIB_PAL_COLORS 1
-
-#define OBJ_BITMAP 7
 
 #define WHITE_BRUSH 0
 #define LTGRAY_BRUSH 1

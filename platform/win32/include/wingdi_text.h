@@ -14,25 +14,12 @@
 #define LF_FACESIZE 32
 
 #define FW_DONTCARE 0
-#define FW_THIN 100
-#define FW_LIGHT 300
 #define FW_NORMAL 400
-#define FW_MEDIUM 500
 #define FW_SEMIBOLD 600
 #define FW_BOLD 700
-#define FW_HEAVY 900
 
-#define ANSI_CHARSET 0
 #define DEFAULT_CHARSET 1
 
-#define OUT_DEFAULT_PRECIS 0
-#define CLIP_DEFAULT_PRECIS 0
-#define DEFAULT_QUALITY 0
-#define ANTIALIASED_QUALITY 4
-#define CLEARTYPE_QUALITY 5
-#define DEFAULT_PITCH 0
-#define VARIABLE_PITCH 2
-#define FF_DONTCARE 0x00
 #define FF_SWISS 0x20
 
 // Stock fonts (GetStockObject)
