@@ -140,7 +140,7 @@ TEST(ImageLoadThroughGdiplus, FailuresGiveTheirResultsAndLeaveTheImageEmpty) {
         SCOPED_TRACE(c.what);
         CImage image;
         EXPECT_EQ(image.Load(c.path.c_str()), c.expected) << CImage::GetLastLoadError();
-        EXPECT_TRUE(image.IsNull());
+        EXPECT_EQ(image.GetBits(), nullptr);
         EXPECT_STRNE(CImage::GetLastLoadError(), "");
     }
 }

@@ -91,7 +91,7 @@ inline void ExpectEachLoadFails(const std::vector<BadFile>& files) {
         ASSERT_TRUE(image.Create(3, 2, 24));
         EXPECT_EQ(image.Load(Widen(dir.Write("bad.pic", f.bytes)).c_str()), f.expected)
             << CImage::GetLastLoadError();
-        EXPECT_TRUE(image.IsNull());
+        EXPECT_EQ(image.GetBits(), nullptr);
         EXPECT_STRNE(CImage::GetLastLoadError(), "");
         if (f.expected == E_OUTOFMEMORY) {
             EXPECT_NE(std::string(CImage::GetLastLoadError()).find("too large"), std::string::npos)

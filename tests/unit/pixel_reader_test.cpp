@@ -18,6 +18,7 @@ COLORREF EntryColor(int k) {
 // A w x h picture at `bpp` whose memory is reached directly: row y (0 = top) of the picture.
 struct Picture {
     CImage image;
+    HBITMAP bitmap = nullptr; // the image's, attached
     BYTE* raw = nullptr;
     int width, height, bpp, stride;
     bool bottomUp;
@@ -30,8 +31,8 @@ struct Picture {
         void* bits = nullptr;
         // GDI need not report a top-down section's orientation back (Wine's GetObjectW gives a
         // positive biHeight), so the picture states it, as CImage::Create does.
-        image.Attach(CreateDIBSection(nullptr, bmi, DIB_RGB_COLORS, &bits, nullptr, 0),
-                     bottomUp ? CImage::DIBOR_BOTTOMUP : CImage::DIBOR_TOPDOWN);
+        bitmap = CreateDIBSection(nullptr, bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
+        image.Attach(bitmap, bottomUp ? CImage::DIBOR_BOTTOMUP : CImage::DIBOR_TOPDOWN);
         raw = static_cast<BYTE*>(bits);
         std::memset(raw, 0xFF, static_cast<std::size_t>(stride) * h); // padding must never be read
         if (depth <= 8) {
@@ -149,9 +150,9 @@ TEST(PixelReader, GivesTheImageDCBackWhenDestroyed) {
     HDC probe = CreateCompatibleDC(nullptr);
     {
         CImagePixelReader reader(picture.image);
-        EXPECT_EQ(SelectObject(probe, HBITMAP(picture.image)), nullptr) << "held in the image's own DC";
+        EXPECT_EQ(SelectObject(probe, picture.bitmap), nullptr) << "held in the image's own DC";
     }
-    HGDIOBJ stock = SelectObject(probe, HBITMAP(picture.image));
+    HGDIOBJ stock = SelectObject(probe, picture.bitmap);
     EXPECT_NE(stock, nullptr) << "no longer selected anywhere";
     SelectObject(probe, stock);
     DeleteDC(probe);

@@ -29,7 +29,6 @@ public:
 
     // Allocates the binding if it has none yet and records whose it is; false when allocation fails.
     bool Init(const void* procedure, void* object);
-    bool IsAllocated() const noexcept { return m_pNode != nullptr; }
 
     // Enters (window, procedure) -> object in the thread's table, or removes it. Bind replaces any
     // earlier window of this binding.

@@ -26,7 +26,6 @@ template <class TBase = CWindow> class CDialogImplBaseT : public CWindowImplRoot
     }
 
 public:
-    virtual DLGPROC GetDialogProc() { return DialogProc; }
     virtual void OnFinalMessage(HWND /*hWnd*/) {}
 
     BOOL EndDialog(int nRetCode) { return ::EndDialog(this->m_hWnd, nRetCode); }
@@ -73,8 +72,6 @@ public:
         return DialogProc(hWnd, uMsg, wParam, lParam);
     }
 };
-
-typedef CDialogImplBaseT<CWindow> CDialogImplBase;
 
 template <class T, class TBase = CWindow> class CDialogImpl : public CDialogImplBaseT<TBase> {
 public:

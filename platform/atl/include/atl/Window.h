@@ -1,10 +1,9 @@
 // CWindow: a window handle with the USER calls as members.
-// Offers: Attach/Detach, operator HWND, messages (SendMessage, PostMessage), children and parent
-// (GetDlgItem, GetParent), geometry (GetClientRect, GetWindowRect, SetWindowPos,
-// CenterWindow), state (ShowWindow, EnableWindow, IsWindow,
-// IsWindowVisible, GetStyle, GetExStyle, DestroyWindow), text (SetWindowText, GetWindowText,
-// GetWindowTextLength), SetIcon, Invalidate, GetDC/ReleaseDC, SetTimer/KillTimer.
-// Leaves out: menus, scroll bars, clipboard, fonts, the rest of CWindow's wrappers.
+// Offers: Attach/Detach, operator HWND, children and parent (GetDlgItem, GetParent), geometry
+// (GetClientRect, GetWindowRect, SetWindowPos, CenterWindow), state (ShowWindow, EnableWindow,
+// IsWindow, IsWindowVisible, GetStyle, DestroyWindow), GetDC/ReleaseDC, SetTimer/KillTimer.
+// Leaves out: messages (SendMessage, PostMessage), text, icons, Invalidate, menus, scroll bars,
+// clipboard, fonts, the rest of CWindow's wrappers.
 #pragma once
 
 #include <windows.h>
@@ -35,17 +34,9 @@ public:
         return TRUE;
     }
 
-    LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const {
-        return ::SendMessageW(m_hWnd, message, wParam, lParam);
-    }
-    BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const {
-        return ::PostMessageW(m_hWnd, message, wParam, lParam);
-    }
-
     HWND GetDlgItem(int nID) const { return ::GetDlgItem(m_hWnd, nID); }
     HWND GetParent() const { return ::GetParent(m_hWnd); }
     DWORD GetStyle() const { return static_cast<DWORD>(::GetWindowLongPtrW(m_hWnd, GWL_STYLE)); }
-    DWORD GetExStyle() const { return static_cast<DWORD>(::GetWindowLongPtrW(m_hWnd, GWL_EXSTYLE)); }
 
     BOOL GetClientRect(LPRECT lpRect) const { return ::GetClientRect(m_hWnd, lpRect); }
     BOOL GetWindowRect(LPRECT lpRect) const { return ::GetWindowRect(m_hWnd, lpRect); }
@@ -67,18 +58,6 @@ public:
     BOOL IsWindowVisible() const { return ::IsWindowVisible(m_hWnd); }
     BOOL EnableWindow(BOOL bEnable = TRUE) { return ::EnableWindow(m_hWnd, bEnable); }
 
-    BOOL SetWindowText(LPCWSTR lpszString) { return ::SetWindowTextW(m_hWnd, lpszString); }
-    int GetWindowText(LPWSTR lpszStringBuf, int nMaxCount) const {
-        return ::GetWindowTextW(m_hWnd, lpszStringBuf, nMaxCount);
-    }
-    int GetWindowTextLength() const { return ::GetWindowTextLengthW(m_hWnd); }
-
-    HICON SetIcon(HICON hIcon, BOOL bBigIcon = TRUE) {
-        return reinterpret_cast<HICON>(
-            ::SendMessageW(m_hWnd, WM_SETICON, bBigIcon, reinterpret_cast<LPARAM>(hIcon)));
-    }
-
-    BOOL Invalidate(BOOL bErase = TRUE) { return ::InvalidateRect(m_hWnd, nullptr, bErase); }
     HDC GetDC() { return ::GetDC(m_hWnd); }
     int ReleaseDC(HDC hDC) { return ::ReleaseDC(m_hWnd, hDC); }
 

@@ -2,8 +2,9 @@
 // Offers: CWinTraits and the usual trait sets, ATL_MSG (the message being processed), CWindowImplRoot
 // (binding, current message, destroyed mark), CWindowImplBaseT (the window procedure, SubclassWindow,
 // UnsubclassWindow, DefWindowProc, GetWindowProc, OnFinalMessage), CWindowImpl (Create with a window
-// class registered for T, DECLARE_WND_CLASS).
-// Leaves out: superclassing (DECLARE_WND_SUPERCLASS), message reflection, CWindowImpl's frame helpers.
+// class registered for T, under a name made up for T).
+// Leaves out: class names of T's own (DECLARE_WND_CLASS), superclassing (DECLARE_WND_SUPERCLASS),
+// message reflection, CWindowImpl's frame helpers.
 // See Binding.h for what stands for the thunk.
 #pragma once
 
@@ -21,7 +22,6 @@ public:
 };
 
 typedef CWinTraits<WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0> CControlWinTraits;
-typedef CWinTraits<WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0> CFrameWinTraits;
 
 // The message an object is processing, kept while nested messages come and go.
 struct ATL_MSG : public MSG {
@@ -42,8 +42,6 @@ public:
     CWindowImplRoot(const CWindowImplRoot&) = delete;
     CWindowImplRoot& operator=(const CWindowImplRoot&) = delete;
     virtual ~CWindowImplRoot() = default; // the binding is freed by m_thunk; no window is touched
-
-    const ATL_MSG* GetCurrentMessage() const { return m_pCurrentMsg; }
 
 protected:
     // The end of a message for this object: once the window has gone and no outer message of it is
@@ -189,19 +187,9 @@ protected:
     }
 };
 
-typedef CWindowImplBaseT<CWindow> CWindowImplBase;
-
-// A window class name of T's own: DECLARE_WND_CLASS(L"name") in T, or one made up for T.
-#define DECLARE_WND_CLASS(WndClassName)                                                                      \
-    static LPCWSTR GetWndClassName() {                                                                       \
-        return WndClassName;                                                                                 \
-    }
-
 template <class T, class TBase = CWindow, class TWinTraits = CControlWinTraits>
 class CWindowImpl : public CWindowImplBaseT<TBase, TWinTraits> {
 public:
-    static LPCWSTR GetWndClassName() { return nullptr; }
-
     // Registers T's window class on first use and creates the window; the object is bound to it from
     // its first message on. Null on failure (ERROR_OUTOFMEMORY when the binding cannot be allocated).
     HWND Create(HWND hWndParent, const RECT& rect = RECT{CW_USEDEFAULT, CW_USEDEFAULT, 0, 0},
@@ -223,12 +211,9 @@ public:
 
 private:
     static LPCWSTR RegisterWndClass() {
-        static const std::wstring name = [] {
-            if (LPCWSTR declared = T::GetWndClassName())
-                return std::wstring(declared);
-            // Unique per T: the address of this very function.
-            return L"ATL:" + std::to_wstring(reinterpret_cast<std::uintptr_t>(&RegisterWndClass));
-        }();
+        // Unique per T: the address of this very function.
+        static const std::wstring name =
+            L"ATL:" + std::to_wstring(reinterpret_cast<std::uintptr_t>(&RegisterWndClass));
         static const bool registered = [] {
             WNDCLASSEXW wc{};
             wc.cbSize = sizeof wc;
