@@ -226,9 +226,8 @@ TEST(Subclass, RefusedAttachLeavesWindowAsItWas) {
         EXPECT_FALSE(second.SubclassWindow(window));
         EXPECT_FALSE(ctl.SubclassWindow(window)) << "already attached";
         EXPECT_EQ(ProcOf(window), ctl.GetWindowProc());
-        ctl.UnsubclassWindow();
+        ::DestroyWindow(window); // before the object, as a dialog goes before its members
     }
-    EXPECT_EQ(ProcOf(window), &RecordingWindow::Proc);
 }
 
 struct CUnboundDialog : public CDialogImpl<CUnboundDialog> {

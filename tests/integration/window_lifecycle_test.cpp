@@ -231,7 +231,7 @@ TEST_F(WindowLifecycle, DefWindowProcClosesTextsAndIgnoresANullWindow) {
     EXPECT_EQ(DefWindowProcW(nullptr, 0, 0, 0), 0);
 
     HWND top = Keep(TopLevel());
-    SetWindowTextW(top, L"Ondavel");
+    SendMessageW(top, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Ondavel"));
     WCHAR small[4];
     EXPECT_EQ(GetWindowTextW(top, small, 4), 3);
     EXPECT_STREQ(small, L"Ond");

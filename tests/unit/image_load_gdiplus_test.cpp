@@ -114,7 +114,8 @@ TEST(ImageLoadThroughGdiplus, KeepsTheDepthPaletteAndRowsOfEachBmpDepth) {
             }
         if (bpp <= 8) {
             RGBQUAD first{};
-            image.GetColorTable(0, 1, &first);
+            GetDIBColorTable(image.GetDC(), 0, 1, &first);
+            image.ReleaseDC();
             EXPECT_EQ(RGB(first.rgbRed, first.rgbGreen, first.rgbBlue), ColourAt(0, 0));
         }
     }

@@ -41,7 +41,8 @@ inline Rgba PixelAt(CImage& image, int x, int y) {
                           : bpp == 4 ? (row[x / 2] >> (x % 2 ? 0 : 4)) & 15
                                      : (row[x / 8] >> (7 - x % 8)) & 1;
         RGBQUAD q{};
-        image.GetColorTable(static_cast<UINT>(index), 1, &q);
+        GetDIBColorTable(image.GetDC(), static_cast<UINT>(index), 1, &q);
+        image.ReleaseDC();
         return {q.rgbRed, q.rgbGreen, q.rgbBlue};
     }
     if (bpp == 16) {

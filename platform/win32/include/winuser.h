@@ -1,15 +1,15 @@
 // USER: windows, window procedures, messages, timers, input state, painting, geometry helpers.
 // Offers: window classes (RegisterClassExW with window extra bytes), CreateWindowExW (top-level and
-// child), DestroyWindow, IsWindow, parent/owner/child navigation, enabling, showing, moving, text, focus,
-// activation and capture; GetWindowLongPtrW/SetWindowLongPtrW (GWL_WNDPROC, GWL_STYLE, GWL_EXSTYLE,
-// GWLP_ID, GWLP_USERDATA, extra bytes) with SetWindowLongW/GetWindowLongW taking pointer-sized values;
-// CallWindowProcW, DefWindowProcW; SendMessageW, PostMessageW, PostQuitMessage, GetMessageW,
-// TranslateMessage, DispatchMessageW; SetTimer/KillTimer; GetDC/ReleaseDC, BeginPaint/EndPaint,
+// child), DestroyWindow, IsWindow, parent/owner/child navigation, enabling, showing, moving, reading the
+// text (WM_SETTEXT sets it), focus, activation and capture; GetWindowLongPtrW/SetWindowLongPtrW (GWL_WNDPROC,
+// GWL_STYLE, GWL_EXSTYLE, GWLP_ID, GWLP_USERDATA, extra bytes) with SetWindowLongW/GetWindowLongW taking
+// pointer-sized values; CallWindowProcW, DefWindowProcW; SendMessageW, PostMessageW, PostQuitMessage,
+// GetMessageW, TranslateMessage, DispatchMessageW; SetTimer/KillTimer; GetDC/ReleaseDC, BeginPaint/EndPaint,
 // InvalidateRect, UpdateWindow; client/screen geometry; SetRect, PtInRect, OffsetRect, IsRectEmpty;
 // DrawFocusRect; GetSystemMetrics, GetSysColor(Brush); monitors and the work area.
 // Leaves out: unregistering classes, class extra bytes (the size is checked, nothing keeps them),
-// GetClassNameW, PeekMessageW, IntersectRect/UnionRect/EqualRect, menus, scroll bars, hooks, window
-// properties, regions, carets, non-client painting, multiple threads (every window lives on the GUI
+// SetWindowTextW, GetClassNameW, PeekMessageW, IntersectRect/UnionRect/EqualRect, menus, scroll bars, hooks,
+// window properties, regions, carets, non-client painting, multiple threads (every window lives on the GUI
 // thread), ANSI variants.
 #pragma once
 
@@ -302,7 +302,6 @@ BOOL WINAPI GetClientRect(HWND hWnd, LPRECT lpRect);
 BOOL WINAPI ClientToScreen(HWND hWnd, LPPOINT lpPoint);
 int WINAPI MapWindowPoints(HWND hWndFrom, HWND hWndTo, LPPOINT lpPoints, UINT cPoints);
 BOOL WINAPI AdjustWindowRectEx(LPRECT lpRect, DWORD dwStyle, BOOL bMenu, DWORD dwExStyle);
-BOOL WINAPI SetWindowTextW(HWND hWnd, LPCWSTR lpString);
 int WINAPI GetWindowTextW(HWND hWnd, LPWSTR lpString, int nMaxCount);
 int WINAPI GetWindowTextLengthW(HWND hWnd);
 

@@ -1,6 +1,6 @@
 // CImage: a picture held in a DIB section, with ATL's accessors.
 // Offers: Create, Attach (DIBOR_DEFAULT / TOPDOWN / BOTTOMUP), Detach, Destroy, GetWidth,
-// GetHeight, GetBPP, GetPitch, GetBits, Get/SetColorTable, GetDC/ReleaseDC (the image's own memory DC,
+// GetHeight, GetBPP, GetPitch, GetBits, GetDC/ReleaseDC (the image's own memory DC,
 // reference-counted), Load from a file (through GDI+).
 // Leaves out: Save, drawing (BitBlt, Draw, StretchBlt), transparency, Load from a stream, resources.
 #pragma once
@@ -39,8 +39,6 @@ public:
     int GetPitch() const { return m_nPitch; }
     void* GetBits() { return m_pBits; }
     const void* GetBits() const { return m_pBits; }
-    void GetColorTable(UINT iFirstColor, UINT nColors, RGBQUAD* prgbColors) const;
-    void SetColorTable(UINT iFirstColor, UINT nColors, const RGBQUAD* prgbColors);
 
     HDC GetDC() const;
     void ReleaseDC() const;

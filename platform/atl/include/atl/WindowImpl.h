@@ -1,7 +1,7 @@
 // Window implementations: a C++ object that receives a window's messages through its message map.
 // Offers: CWinTraits and the usual trait sets, ATL_MSG (the message being processed), CWindowImplRoot
 // (binding, current message, destroyed mark), CWindowImplBaseT (the window procedure, SubclassWindow,
-// UnsubclassWindow, DefWindowProc, GetWindowProc, OnFinalMessage), CWindowImpl (Create with a window
+// DefWindowProc, GetWindowProc, OnFinalMessage), CWindowImpl (Create with a window
 // class registered for T, under a name made up for T).
 // Leaves out: class names of T's own (DECLARE_WND_CLASS), superclassing (DECLARE_WND_SUPERCLASS),
 // message reflection, CWindowImpl's frame helpers.
@@ -94,22 +94,6 @@ public:
         }
         m_pfnSuperWindowProc = pfnOld;
         return TRUE;
-    }
-
-    // Puts the previous procedure back, if ours is still the window's (or bForce), and detaches.
-    // Returns the window, or null when nothing was done.
-    HWND UnsubclassWindow(BOOL bForce = FALSE) {
-        if (!this->m_hWnd)
-            return nullptr;
-        WNDPROC pfnActive = reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(this->m_hWnd, GWLP_WNDPROC));
-        if (!bForce && pfnActive != GetWindowProc())
-            return nullptr;
-        if (!::SetWindowLongPtrW(this->m_hWnd, GWLP_WNDPROC,
-                                 reinterpret_cast<LONG_PTR>(m_pfnSuperWindowProc)))
-            return nullptr;
-        m_pfnSuperWindowProc = ::DefWindowProcW;
-        this->m_thunk.Unbind();
-        return this->Detach();
     }
 
     // The previous procedure's answer to a message.
