@@ -186,5 +186,5 @@ TEST(ImageLoadThroughGdiplus, MemoryStreamGivesWhatItsFileGives) {
         }
         EXPECT_EQ(stream->Release(), 0u);
     }
-    Gdiplus::GdiplusShutdown(token);
+    // Left running, as the program leaves it (CImage::Load starts it for good).
 }

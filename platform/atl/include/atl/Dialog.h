@@ -6,6 +6,7 @@
 // The object is bound to its window at the window's first message (see Binding.h).
 #pragma once
 
+#include "atl/Module.h"
 #include "atl/WindowImpl.h"
 #include <windows.h>
 
