@@ -284,7 +284,6 @@ TEST(Dialog, DestroyedWhileTheLoopWaitsItEndsTheLoopAndTheQuitIsPostedAgain) {
     EXPECT_EQ(DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_TEST_OWNED), owner.hwnd,
                               DestroysItselfWithItsOwner, 0),
               0);
-    KillTimer(owner.hwnd, 1);
     EXPECT_FALSE(IsWindow(g_destroyedDialog));
     EXPECT_TRUE(IsWindowEnabled(owner.hwnd));
     bool quit = false;

@@ -175,7 +175,6 @@ TEST(EffectHost, StartAfterARefusedAttachStartsNothing) {
         threadTimers += msg.message == WM_TIMER && msg.hwnd == nullptr;
         ::DispatchMessageW(&msg);
     }
-    ::KillTimer(window, kClock);
     EXPECT_EQ(threadTimers, 0);
 }
 

@@ -3,7 +3,6 @@
 #include "window_test_support.h"
 
 using namespace wmtest;
-using testing_support::MessagesOf;
 using testing_support::TakeUntilStop;
 using testing_support::TakeWaiting;
 
@@ -44,9 +43,10 @@ TEST_F(MessageQueue, FiltersTakeAWindowWithItsChildrenAndARange) {
     EXPECT_EQ(m.message, UINT{WM_USER + 1});
     ASSERT_EQ(GetMessageW(&m, reinterpret_cast<HWND>(static_cast<LONG_PTR>(-1)), 0, 0), TRUE);
     EXPECT_EQ(m.message, UINT{WM_USER + 2}) << "(HWND)-1 takes thread messages only";
-    EXPECT_TRUE(TakeWaiting(a).empty());
-    ASSERT_EQ(GetMessageW(&m, b, 0, 0), TRUE);
-    EXPECT_EQ(m.message, UINT{WM_USER});
+    const std::vector<MSG> left = TakeWaiting();
+    ASSERT_EQ(left.size(), 1u) << "nothing left for a";
+    EXPECT_EQ(left[0].hwnd, b);
+    EXPECT_EQ(left[0].message, UINT{WM_USER});
 
     HWND gone = TopLevel();
     DestroyWindow(gone);

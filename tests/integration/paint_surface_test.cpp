@@ -401,7 +401,6 @@ TEST_F(SlowSteps, EveryStepReachesTheScreenAndInputComesFirst) {
             EXPECT_EQ(BmpPixel(frames.back(), 20, 15), static_cast<std::uint32_t>(step * 20) << 16);
         }
         Recorder::hook = nullptr;
-        KillTimer(top, 1);
         if (kept)
             ReleaseDC(top, kept);
         DestroyWindow(top);

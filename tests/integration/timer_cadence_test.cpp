@@ -154,8 +154,7 @@ TEST_F(Timers, SettingAnIdAgainRestartsItAndTimersEndWithTheirWindow) {
     ASSERT_EQ(served.size(), 1u);
     EXPECT_EQ(served[0].at - start, 70);
 
-    EXPECT_TRUE(KillTimer(h, 7));
-    EXPECT_FALSE(KillTimer(h, 7));
+    DestroyWindow(h);
 
     HWND other = TopLevel();
     SetTimer(other, 1, 40, nullptr);

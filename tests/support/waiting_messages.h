@@ -13,39 +13,27 @@
 
 namespace testing_support {
 
-// Runs GetMessageW until the stop comes, handing every other message (WM_QUIT too) to `take`. With
-// `filter`, only that window's messages and its children's are taken, and the stop is a timer of its own.
-inline void TakeUntilStop(const std::function<void(const MSG&)>& take, HWND filter = nullptr) {
+// Runs GetMessageW until the stop comes, handing every other message (WM_QUIT too) to `take`.
+inline void TakeUntilStop(const std::function<void(const MSG&)>& take) {
     constexpr UINT_PTR kStopId = 0x5709;
     constexpr UINT kStopAfter = 10; // the shortest period a timer has
     static const bool registered = RegisterTestClass(L"StopTimer", DefWindowProcW);
     (void)registered;
-    HWND stop = filter ? filter
-                       : CreateWindowExW(0, L"StopTimer", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                         GetModuleHandleW(nullptr), nullptr);
+    // The timer ends with its window.
+    HWND stop = CreateWindowExW(0, L"StopTimer", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                GetModuleHandleW(nullptr), nullptr);
     SetTimer(stop, kStopId, kStopAfter, nullptr);
     MSG m;
-    while (GetMessageW(&m, filter, 0, 0) != -1 &&
-           !(m.message == WM_TIMER && m.hwnd == stop && m.wParam == kStopId))
+    while (GetMessageW(&m, nullptr, 0, 0) != -1 && !(m.message == WM_TIMER && m.hwnd == stop))
         take(m);
-    KillTimer(stop, kStopId);
-    if (stop != filter)
-        DestroyWindow(stop);
+    DestroyWindow(stop);
 }
 
 // The messages waiting now, taken off the queue without being dispatched, in the order they are served.
-inline std::vector<MSG> TakeWaiting(HWND filter = nullptr) {
+inline std::vector<MSG> TakeWaiting() {
     std::vector<MSG> taken;
-    TakeUntilStop([&](const MSG& m) { taken.push_back(m); }, filter);
+    TakeUntilStop([&](const MSG& m) { taken.push_back(m); });
     return taken;
-}
-
-// The messages those taken give, in the order they are served.
-inline std::vector<UINT> MessagesOf(const std::vector<MSG>& taken) {
-    std::vector<UINT> out;
-    for (const MSG& m : taken)
-        out.push_back(m.message);
-    return out;
 }
 
 // Dispatches everything that is waiting, and what that dispatching queues, without waiting for more.

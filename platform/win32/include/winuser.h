@@ -4,13 +4,13 @@
 // text (WM_SETTEXT sets it), focus, activation and capture; GetWindowLongPtrW/SetWindowLongPtrW (GWL_WNDPROC,
 // GWL_STYLE, GWL_EXSTYLE, GWLP_ID, GWLP_USERDATA, extra bytes) with SetWindowLongW/GetWindowLongW taking
 // pointer-sized values; CallWindowProcW, DefWindowProcW; SendMessageW, PostMessageW, PostQuitMessage,
-// GetMessageW, TranslateMessage, DispatchMessageW; SetTimer/KillTimer; GetDC/ReleaseDC, BeginPaint/EndPaint,
-// InvalidateRect, UpdateWindow; client/screen geometry; SetRect, PtInRect, OffsetRect, IsRectEmpty;
+// GetMessageW, TranslateMessage, DispatchMessageW; SetTimer (a timer ends with its window); GetDC/ReleaseDC,
+// BeginPaint/EndPaint, InvalidateRect, UpdateWindow; client/screen geometry; SetRect, PtInRect, OffsetRect;
 // DrawFocusRect; GetSystemMetrics, GetSysColor(Brush); monitors and the work area.
 // Leaves out: unregistering classes, class extra bytes (the size is checked, nothing keeps them),
-// SetWindowTextW, GetClassNameW, PeekMessageW, IntersectRect/UnionRect/EqualRect, menus, scroll bars, hooks,
-// window properties, regions, carets, non-client painting, multiple threads (every window lives on the GUI
-// thread), ANSI variants.
+// SetWindowTextW, GetClassNameW, PeekMessageW, KillTimer, IntersectRect/UnionRect/EqualRect, menus, scroll
+// bars, hooks, window properties, regions, carets, non-client painting, multiple threads (every window lives
+// on the GUI thread), ANSI variants.
 #pragma once
 
 #include "windef.h"
@@ -323,7 +323,6 @@ LRESULT WINAPI DispatchMessageW(const MSG* lpMsg);
 
 // Timers
 UINT_PTR WINAPI SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerFunc);
-BOOL WINAPI KillTimer(HWND hWnd, UINT_PTR uIDEvent);
 
 // Focus, activation, capture, input state
 HWND WINAPI SetFocus(HWND hWnd);
@@ -347,7 +346,6 @@ BOOL WINAPI UpdateWindow(HWND hWnd);
 BOOL WINAPI SetRect(LPRECT lprc, int xLeft, int yTop, int xRight, int yBottom);
 BOOL WINAPI PtInRect(const RECT* lprc, POINT pt);
 BOOL WINAPI OffsetRect(LPRECT lprc, int dx, int dy);
-BOOL WINAPI IsRectEmpty(const RECT* lprc);
 
 // System metrics, colours, monitors
 int WINAPI GetSystemMetrics(int nIndex);

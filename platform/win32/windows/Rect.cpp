@@ -2,10 +2,7 @@
 // Coordinates wrap as 32-bit values instead of overflowing.
 #include <cstdint>
 
-#include "Rects.h"
 #include "winuser.h"
-
-using win32::detail::Empty;
 
 namespace {
 LONG Wrap(std::int64_t v) {
@@ -30,8 +27,4 @@ BOOL WINAPI OffsetRect(LPRECT lprc, int dx, int dy) {
     *lprc = {Wrap(std::int64_t{lprc->left} + dx), Wrap(std::int64_t{lprc->top} + dy),
              Wrap(std::int64_t{lprc->right} + dx), Wrap(std::int64_t{lprc->bottom} + dy)};
     return TRUE;
-}
-
-BOOL WINAPI IsRectEmpty(const RECT* lprc) {
-    return !lprc || Empty(*lprc);
 }
