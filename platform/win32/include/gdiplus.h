@@ -20,7 +20,6 @@
 #define PixelFormatIndexed 0x00010000
 #define PixelFormatGDI 0x00020000
 #define PixelFormatAlpha 0x00040000
-#define PixelFormatPAlpha 0x00080000
 #define PixelFormatCanonical 0x00200000
 #define PixelFormat1bppIndexed (1 | (1 << 8) | PixelFormatIndexed | PixelFormatGDI)
 #define PixelFormat4bppIndexed (2 | (4 << 8) | PixelFormatIndexed | PixelFormatGDI)

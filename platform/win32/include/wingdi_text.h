@@ -1,6 +1,6 @@
 // GDI text: logical fonts, text metrics, measuring and drawing text on 32-bpp targets.
 // Offers: LOGFONTW, TEXTMETRICW, CreateFontIndirectW, CreateFontW, GetTextMetricsW, GetTextExtentPoint32W,
-// DrawTextW (DT_LEFT, DT_CENTER, DT_RIGHT, DT_TOP, DT_VCENTER, DT_BOTTOM, DT_SINGLELINE,
+// DrawTextW (left and top by default; DT_CENTER, DT_RIGHT, DT_VCENTER, DT_BOTTOM, DT_SINGLELINE,
 // DT_WORDBREAK, DT_CALCRECT, DT_NOPREFIX, DT_NOCLIP), MulDiv, SetTextColor, SetBkMode,
 // SetBkColor, and the stock fonts SYSTEM_FONT and DEFAULT_GUI_FONT through
 // GetStockObject; fonts are deleted with DeleteObject. Glyphs are anti-aliased and blended onto the target.
@@ -31,8 +31,6 @@
 #define OPAQUE 2
 
 // DrawTextW formats
-#define DT_TOP 0x00000000
-#define DT_LEFT 0x00000000
 #define DT_CENTER 0x00000001
 #define DT_RIGHT 0x00000002
 #define DT_VCENTER 0x00000004
