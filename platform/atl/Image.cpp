@@ -66,16 +66,6 @@ void CImage::Destroy() {
         DeleteObject(hbm);
 }
 
-void CImage::GetColorTable(UINT iFirstColor, UINT nColors, RGBQUAD* prgbColors) const {
-    GetDIBColorTable(GetDC(), iFirstColor, nColors, prgbColors);
-    ReleaseDC();
-}
-
-void CImage::SetColorTable(UINT iFirstColor, UINT nColors, const RGBQUAD* prgbColors) {
-    SetDIBColorTable(GetDC(), iFirstColor, nColors, prgbColors);
-    ReleaseDC();
-}
-
 // The image keeps one memory DC with its bitmap selected while any GetDC is outstanding.
 HDC CImage::GetDC() const {
     if (!m_hBitmap)

@@ -1,5 +1,5 @@
-// Rectangle arithmetic by value, for the platform's own code; IntersectRect and UnionRect follow the
-// same rules. Left and top edges are inside a rectangle, right and bottom edges outside.
+// Rectangle arithmetic by value, for the platform's own code. Left and top edges are inside a rectangle,
+// right and bottom edges outside.
 #pragma once
 
 #include <algorithm>

@@ -56,16 +56,24 @@ private:
     HWND m_hWnd = nullptr;
 };
 
-inline std::wstring ClassOf(HWND h) {
-    wchar_t buf[64] = {};
-    GetClassNameW(h, buf, 64);
-    return buf;
+// A window of the dialog class: the one kind of window that keeps a dialog procedure.
+inline bool IsDialog(HWND h) {
+    return GetWindowLongPtrW(h, DWLP_DLGPROC) != 0;
+}
+
+// A control's class as the dialog manager tells them apart, by its WM_GETDLGCODE answer: "Button",
+// "Static", or "" for any other.
+inline std::wstring ClassOf(HWND control) {
+    const LRESULT code = SendMessageW(control, WM_GETDLGCODE, 0, 0);
+    if (code & (DLGC_BUTTON | DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))
+        return L"Button";
+    return code & DLGC_STATIC ? L"Static" : L"";
 }
 
 // The active window, when it is a dialog with this caption.
 inline HWND ActiveDialog(const wchar_t* caption) {
     HWND h = GetActiveWindow();
-    return h && ClassOf(h) == L"#32770" && testing_support::WindowText(h) == caption ? h : nullptr;
+    return h && IsDialog(h) && testing_support::WindowText(h) == caption ? h : nullptr;
 }
 
 // Runs the main dialog with the script and returns its result.

@@ -103,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ::unlink(InputPath().c_str());
     Check((hr == S_OK) == static_cast<bool>(p));
     if (!p) {
-        Check(image.IsNull());
+        Check(image.GetBits() == nullptr);
         return 0;
     }
     Check(image.GetWidth() == p.width && image.GetHeight() == p.height);

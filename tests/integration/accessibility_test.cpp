@@ -110,7 +110,7 @@ TEST_F(AccessibleTree, ButtonsFollowTheFocusTheDefaultLookEnablingAndText) {
         },
         [&](HWND hDlg) {
             EnableWindow(GetDlgItem(hDlg, IDC_TEST_THIRD), FALSE);
-            SetWindowTextW(GetDlgItem(hDlg, IDOK), L"&Retry && go");
+            SendMessageW(GetDlgItem(hDlg, IDOK), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"&Retry && go"));
             seen.push_back(Tree("Three buttons"));
         },
         [&](HWND) { Press("Three buttons", 1); }, // Cancel: the dialog ends with its id

@@ -6,6 +6,7 @@
 
 #include "atl/Window.h"
 #include "host_test_support.h"
+#include "support/rect_edges.h"
 
 using hosttest::RecordingWindow;
 
@@ -54,7 +55,7 @@ TEST(CenterWindow, TopLevelWindows) {
         mi.cbSize = sizeof mi;
         ASSERT_TRUE(::GetMonitorInfoW(::MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &mi));
         const RECT rcWork{0, 0, 1024, 768};
-        ASSERT_TRUE(::EqualRect(&mi.rcWork, &rcWork)) << "the expectations assume the dummy display";
+        ASSERT_EQ(Edges(mi.rcWork), Edges(rcWork)) << "the expectations assume the dummy display";
 
         RECT before;
         ::GetWindowRect(window, &before);

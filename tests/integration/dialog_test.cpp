@@ -7,9 +7,12 @@
 #include "support/dialog_harness.h"
 #include "dialog_test_ids.h"
 #include "support/dialog_templates.h"
+#include "support/waiting_messages.h"
 #include "support/window_text.h"
 #include <windows.h>
 #include "dialogs/Internal.h"
+#include "windows/Internal.h"
+#include "windows/WindowTable.h"
 #include "testing/InputInjection.h"
 
 using namespace testing_support;
@@ -41,7 +44,8 @@ bool HasDefaultStyle(HWND hDlg, int id) {
 TEST(Dialog, PixelSizesFromDialogUnitsOfTheTemplateFont) {
     Script script;
     RECT client{}, ok{}, third{}, unit{0, 0, 4, 8};
-    std::wstring caption, cls(64, L'\0');
+    std::wstring caption;
+    bool dialogClass = false;
     LRESULT defId = 0;
     int focus = 0;
     script.onInit = [&](HWND hDlg) {
@@ -50,7 +54,8 @@ TEST(Dialog, PixelSizesFromDialogUnitsOfTheTemplateFont) {
         third = ChildRect(hDlg, IDC_TEST_THIRD);
         MapDialogRect(hDlg, &unit);
         caption = WindowText(hDlg);
-        cls.resize(GetClassNameW(hDlg, cls.data(), 64));
+        const win32::detail::Window* w = win32::detail::FindWnd(hDlg);
+        dialogClass = w && w->cls == win32::detail::FindClass(L"#32770");
         defId = SendMessageW(hDlg, DM_GETDEFID, 0, 0);
     };
     script.steps = {[&](HWND hDlg) {
@@ -78,7 +83,7 @@ TEST(Dialog, PixelSizesFromDialogUnitsOfTheTemplateFont) {
     EXPECT_EQ(third.left, x(117));
     EXPECT_EQ(third.right - third.left, x(74));
     EXPECT_EQ(caption, L"Three buttons");
-    EXPECT_EQ(cls, L"#32770");
+    EXPECT_TRUE(dialogClass) << "a window of the dialog class, #32770";
     EXPECT_EQ(defId, MAKELRESULT(IDOK, DC_HASDEFID));
     EXPECT_EQ(focus, IDOK); // the first tab stop
 }
@@ -237,9 +242,13 @@ TEST(Dialog, QuitEndsTheLoopAndIsPostedAgain) {
     Script script;
     script.steps = {[](HWND) { PostQuitMessage(7); }};
     EXPECT_EQ(RunResource(IDD_TEST_THREE, script), 0);
-    MSG msg{};
-    ASSERT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
-    EXPECT_EQ(msg.wParam, 7u);
+    bool quit = false;
+    for (const MSG& msg : testing_support::TakeWaiting())
+        if (msg.message == WM_QUIT) {
+            EXPECT_EQ(msg.wParam, 7u);
+            quit = true;
+        }
+    EXPECT_TRUE(quit);
 }
 
 // The desktop minimises the owner while the loop waits for input: the dialog, told that it hides with
@@ -275,12 +284,15 @@ TEST(Dialog, DestroyedWhileTheLoopWaitsItEndsTheLoopAndTheQuitIsPostedAgain) {
     EXPECT_EQ(DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_TEST_OWNED), owner.hwnd,
                               DestroysItselfWithItsOwner, 0),
               0);
-    KillTimer(owner.hwnd, 1);
     EXPECT_FALSE(IsWindow(g_destroyedDialog));
     EXPECT_TRUE(IsWindowEnabled(owner.hwnd));
-    MSG msg{};
-    ASSERT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
-    EXPECT_EQ(msg.wParam, 3u);
+    bool quit = false;
+    for (const MSG& msg : testing_support::TakeWaiting())
+        if (msg.message == WM_QUIT) {
+            EXPECT_EQ(msg.wParam, 3u);
+            quit = true;
+        }
+    EXPECT_TRUE(quit);
 }
 
 TEST(Dialog, EndDialogWhileInitialisingNeverShowsIt) {

@@ -6,6 +6,7 @@
 #include "WaterEffectCtl.h"
 #include "host_test_support.h"
 #include "support/failing_allocation.h"
+#include "support/rect_edges.h"
 
 using hosttest::RecordingWindow;
 using hosttest::ReferenceField;
@@ -100,7 +101,7 @@ TEST(EffectHost, RainDrawsRowThenColumnAndFallsIntoThePageOfTheMoment) {
     Running run(468, 64, POINT{0, 0});
     ReferenceField expected(468, 64);
     const RECT rcExpected{0, 0, 468, 64};
-    EXPECT_TRUE(::EqualRect(&run.ctl.m_rcEffect, &rcExpected));
+    EXPECT_EQ(Edges(run.ctl.m_rcEffect), Edges(rcExpected));
 
     ::srand(1); // a fresh sequence: 41, 18467, ...
     ::SendMessageW(run.window, WM_TIMER, 2, 0);
@@ -161,7 +162,7 @@ TEST(EffectHost, StartAfterARefusedAttachStartsNothing) {
     hosttest::MakePicture(image, 40, 30);
     EXPECT_FALSE(ctl.StartEffect(image, POINT{0, 0}));
     const RECT rcEmpty{0, 0, 0, 0};
-    EXPECT_TRUE(::EqualRect(&ctl.m_rcEffect, &rcEmpty));
+    EXPECT_EQ(Edges(ctl.m_rcEffect), Edges(rcEmpty));
     EXPECT_EQ(ctl.m_water.m_nWidth, 0);
 
     // Until a timer of the window's own fires, well after several steps would have: no timer
@@ -174,7 +175,6 @@ TEST(EffectHost, StartAfterARefusedAttachStartsNothing) {
         threadTimers += msg.message == WM_TIMER && msg.hwnd == nullptr;
         ::DispatchMessageW(&msg);
     }
-    ::KillTimer(window, kClock);
     EXPECT_EQ(threadTimers, 0);
 }
 

@@ -3,6 +3,8 @@
 #include "window_test_support.h"
 
 using namespace wmtest;
+using testing_support::TakeUntilStop;
+using testing_support::TakeWaiting;
 
 namespace {
 
@@ -19,11 +21,10 @@ TEST_F(MessageQueue, PostedBeforeInputBeforePaintBeforeTimers) {
     PostMessageW(h, WM_USER, 2, 0);
 
     std::vector<UINT> order;
-    MSG m;
-    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+    TakeUntilStop([&](const MSG& m) {
         order.push_back(m.message);
         DispatchMessageW(&m); // WM_PAINT goes to DefWindowProcW, which validates
-    }
+    });
     EXPECT_EQ(order, (std::vector<UINT>{WM_USER, WM_USER, WM_MOUSEMOVE, WM_PAINT, WM_TIMER}));
 }
 
@@ -36,16 +37,16 @@ TEST_F(MessageQueue, FiltersTakeAWindowWithItsChildrenAndARange) {
     PostMessageW(nullptr, WM_USER + 2, 0, 0);
 
     MSG m;
-    ASSERT_TRUE(PeekMessageW(&m, a, 0, 0, PM_REMOVE));
+    ASSERT_EQ(GetMessageW(&m, a, 0, 0), TRUE);
     EXPECT_EQ(m.hwnd, aChild) << "a window filter takes its children";
-    ASSERT_TRUE(PeekMessageW(&m, nullptr, WM_USER + 1, WM_USER + 2, PM_NOREMOVE));
+    ASSERT_EQ(GetMessageW(&m, nullptr, WM_USER + 1, WM_USER + 2), TRUE);
     EXPECT_EQ(m.message, UINT{WM_USER + 1});
-    ASSERT_TRUE(PeekMessageW(&m, reinterpret_cast<HWND>(static_cast<LONG_PTR>(-1)), 0, 0, PM_REMOVE));
+    ASSERT_EQ(GetMessageW(&m, reinterpret_cast<HWND>(static_cast<LONG_PTR>(-1)), 0, 0), TRUE);
     EXPECT_EQ(m.message, UINT{WM_USER + 2}) << "(HWND)-1 takes thread messages only";
-    ASSERT_TRUE(PeekMessageW(&m, a, 0, 0, PM_REMOVE));
-    EXPECT_EQ(m.message, UINT{WM_USER + 1}) << "PM_NOREMOVE left it";
-    EXPECT_FALSE(PeekMessageW(&m, a, 0, 0, PM_REMOVE));
-    EXPECT_TRUE(PeekMessageW(&m, b, 0, 0, PM_REMOVE));
+    const std::vector<MSG> left = TakeWaiting();
+    ASSERT_EQ(left.size(), 1u) << "nothing left for a";
+    EXPECT_EQ(left[0].hwnd, b);
+    EXPECT_EQ(left[0].message, UINT{WM_USER});
 
     HWND gone = TopLevel();
     DestroyWindow(gone);
@@ -59,20 +60,17 @@ TEST_F(MessageQueue, QuitEndsGetMessageAfterPostedMessages) {
     MSG m;
     EXPECT_EQ(GetMessageW(&m, nullptr, 0, 0), TRUE);
     EXPECT_EQ(m.message, UINT{WM_USER});
-    ASSERT_TRUE(PeekMessageW(&m, nullptr, 0, 0, PM_NOREMOVE));
-    EXPECT_EQ(m.message, UINT{WM_QUIT}) << "looked at, the quit stays";
     EXPECT_EQ(GetMessageW(&m, nullptr, 0, 0), FALSE);
     EXPECT_EQ(m.message, UINT{WM_QUIT});
     EXPECT_EQ(m.wParam, WPARAM{3});
-    EXPECT_FALSE(PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) << "taken once";
+    EXPECT_TRUE(TakeWaiting().empty()) << "taken once";
 }
 
 TEST_F(MessageQueue, MessagesOfADestroyedWindowAreDropped) {
     HWND h = TopLevel();
     PostMessageW(h, WM_USER, 0, 0);
     DestroyWindow(h);
-    MSG m;
-    EXPECT_FALSE(PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_TRUE(TakeWaiting().empty());
 }
 
 TEST_F(MessageQueue, TranslateMessagePostsCharacters) {
@@ -90,15 +88,14 @@ TEST_F(MessageQueue, TranslateMessagePostsCharacters) {
     for (const Case& c : cases) {
         MSG key{h, c.message, static_cast<WPARAM>(c.vk), 1, 0, {0, 0}};
         EXPECT_TRUE(TranslateMessage(&key));
-        MSG m;
-        ASSERT_TRUE(PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) << c.vk;
-        EXPECT_EQ(m.message, c.message == WM_KEYDOWN ? UINT{WM_CHAR} : UINT{WM_SYSCHAR});
-        EXPECT_EQ(m.wParam, c.expected);
+        const std::vector<MSG> posted = TakeWaiting();
+        ASSERT_EQ(posted.size(), 1u) << c.vk;
+        EXPECT_EQ(posted[0].message, c.message == WM_KEYDOWN ? UINT{WM_CHAR} : UINT{WM_SYSCHAR});
+        EXPECT_EQ(posted[0].wParam, c.expected);
     }
     MSG f4{h, WM_KEYDOWN, VK_F4, 1, 0, {0, 0}};
     TranslateMessage(&f4);
-    MSG m;
-    EXPECT_FALSE(PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) << "F4 makes no character";
+    EXPECT_TRUE(TakeWaiting().empty()) << "F4 makes no character";
 }
 
 } // namespace

@@ -185,8 +185,8 @@ TEST_F(Painting, UpdateWindowPaintsAtOnce) {
     Recorder::log.clear();
     UpdateWindow(top);
     EXPECT_EQ(Recorder::WindowsOf(WM_PAINT), (std::vector<HWND>{top}));
-    MSG m;
-    EXPECT_FALSE(PeekMessageW(&m, nullptr, WM_PAINT, WM_PAINT, PM_NOREMOVE));
+    for (const MSG& m : testing_support::TakeWaiting())
+        EXPECT_NE(m.message, UINT{WM_PAINT}) << "painted once, and no more";
 }
 
 // The pixel (x, y) of a 24-bpp bottom-up BMP as the dummy video driver saves its frames.
@@ -241,9 +241,8 @@ TEST_F(Painting, DrawingReachesTheScreenWhenTheWindowDcIsReleased) {
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(BmpPixel(frames[0], 7, 7), 0xFF0000u);
     EXPECT_EQ(BmpPixel(frames[0], 20, 20), kBlue);
-    MSG m;
-    EXPECT_FALSE(PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE));
-    EXPECT_EQ(saved.List().size(), 1u) << "nothing changed since";
+    EXPECT_TRUE(testing_support::TakeWaiting().empty());
+    EXPECT_EQ(saved.List().size(), 1u) << "the loop waited with nothing changed since";
 }
 
 // A picture blitted again and again, as the effect does each step: only the pixels that differ from what
@@ -402,7 +401,6 @@ TEST_F(SlowSteps, EveryStepReachesTheScreenAndInputComesFirst) {
             EXPECT_EQ(BmpPixel(frames.back(), 20, 15), static_cast<std::uint32_t>(step * 20) << 16);
         }
         Recorder::hook = nullptr;
-        KillTimer(top, 1);
         if (kept)
             ReleaseDC(top, kept);
         DestroyWindow(top);

@@ -1,5 +1,5 @@
 // Subclassing an existing window with WaterEffectCtl: routing, detaching at WM_NCDESTROY, nested
-// destruction, failed bindings, a dialog under the effect; and windows made by CWindowImpl::Create.
+// destruction, failed bindings, a dialog under the effect.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -226,9 +226,8 @@ TEST(Subclass, RefusedAttachLeavesWindowAsItWas) {
         EXPECT_FALSE(second.SubclassWindow(window));
         EXPECT_FALSE(ctl.SubclassWindow(window)) << "already attached";
         EXPECT_EQ(ProcOf(window), ctl.GetWindowProc());
-        ctl.UnsubclassWindow();
+        ::DestroyWindow(window); // before the object, as a dialog goes before its members
     }
-    EXPECT_EQ(ProcOf(window), &RecordingWindow::Proc);
 }
 
 struct CUnboundDialog : public CDialogImpl<CUnboundDialog> {
@@ -245,44 +244,6 @@ TEST(Subclass, DialogThatCannotBeBoundOrLoadedReturnsMinusOne) {
     EXPECT_EQ(::GetLastError(), DWORD{ERROR_OUTOFMEMORY});
     EXPECT_EQ(dlg.DoModal(nullptr), -1) << "bound, but the template is missing";
     EXPECT_EQ(dlg.m_hWnd, nullptr);
-}
-
-// A window made by CWindowImpl::Create: its map sees the window's first messages.
-class CCreated : public CWindowImpl<CCreated, CWindow, CWinTraits<WS_POPUP | WS_VISIBLE, 0>> {
-public:
-    std::vector<UINT> seen;
-    std::vector<HWND> finalMessages;
-    BEGIN_MSG_MAP(CCreated)
-    MESSAGE_HANDLER(WM_CREATE, OnCreate)
-    MESSAGE_HANDLER(WM_APP, OnApp)
-    END_MSG_MAP()
-    LRESULT OnCreate(UINT msg, WPARAM, LPARAM, BOOL& bHandled) {
-        seen.push_back(msg);
-        bHandled = FALSE; // the default procedure answers it
-        return 0;
-    }
-    LRESULT OnApp(UINT msg, WPARAM wParam, LPARAM, BOOL&) {
-        seen.push_back(msg);
-        return static_cast<LRESULT>(wParam * 2);
-    }
-    void OnFinalMessage(HWND hWnd) override { finalMessages.push_back(hWnd); }
-};
-
-TEST(Subclass, CreatedWindowIsBoundFromItsFirstMessage) {
-    CCreated created;
-    testing_support::FailNextNothrowAllocation();
-    EXPECT_EQ(created.Create(nullptr, RECT{0, 0, 120, 80}), nullptr);
-    EXPECT_EQ(::GetLastError(), DWORD{ERROR_OUTOFMEMORY});
-
-    HWND hWnd = created.Create(nullptr, RECT{0, 0, 120, 80}, L"made");
-    ASSERT_NE(hWnd, nullptr);
-    EXPECT_EQ(created.m_hWnd, hWnd);
-    EXPECT_EQ(created.seen, std::vector<UINT>{WM_CREATE});
-    EXPECT_EQ(created.GetStyle() & (WS_POPUP | WS_CHILD), DWORD{WS_POPUP}) << "the traits' style";
-    EXPECT_EQ(::SendMessageW(hWnd, WM_APP, 21, 0), 42);
-    ASSERT_TRUE(::DestroyWindow(hWnd));
-    EXPECT_EQ(created.m_hWnd, nullptr);
-    EXPECT_EQ(created.finalMessages, std::vector<HWND>{hWnd});
 }
 
 } // namespace

@@ -150,7 +150,7 @@ TEST(Text, DialogBaseUnitsOfTheDialogFont) {
 // One line of text with its top-left corner at (x, y), as the controls draw their captions.
 bool DrawLineAt(HDC dc, int x, int y, const wchar_t* text) {
     RECT at{x, y, x, y};
-    return DrawTextW(dc, text, -1, &at, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP) > 0;
+    return DrawTextW(dc, text, -1, &at, DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP) > 0;
 }
 
 TEST(Text, DrawnTextPutsInkInsideItsExtentWithTheTextColour) {
@@ -269,11 +269,11 @@ TEST(Text, DrawTextClipsToItsRectangleAndUnderlinesThePrefix) {
         SetBkMode(c->dc, TRANSPARENT);
     }
     RECT narrow{10, 10, 20, 30};
-    DrawTextW(clipped.dc, L"Cancel", -1, &narrow, DT_LEFT | DT_SINGLELINE);
+    DrawTextW(clipped.dc, L"Cancel", -1, &narrow, DT_SINGLELINE);
     const RECT inside = clipped.Ink();
     EXPECT_GE(inside.left, 10);
     EXPECT_LE(inside.right, 20);
-    DrawTextW(free.dc, L"Cancel", -1, &narrow, DT_LEFT | DT_SINGLELINE | DT_NOCLIP);
+    DrawTextW(free.dc, L"Cancel", -1, &narrow, DT_SINGLELINE | DT_NOCLIP);
     EXPECT_GT(free.Ink().right, 30);
 
     RECT line{0, 0, 100, 40};

@@ -2,6 +2,7 @@
 #include "window_test_support.h"
 
 using namespace wmtest;
+using testing_support::TakeWaiting;
 using win32::detail::AdvanceFakeClock;
 using win32::detail::Millis;
 using win32::detail::Now;
@@ -55,16 +56,19 @@ TEST_F(Timers, ADueTimerIsPendingOnceHoweverLongItWaits) {
     HWND h = Keep(TopLevel());
     SetTimer(h, 1, 40, nullptr);
     AdvanceFakeClock(1000);
+    const Millis served = Now();
+    const std::vector<MSG> waiting = TakeWaiting();
+    ASSERT_EQ(waiting.size(), 1u) << "25 periods passed, one message";
+    EXPECT_EQ(waiting[0].message, UINT{WM_TIMER});
+    EXPECT_EQ(waiting[0].wParam, WPARAM{1});
+    EXPECT_EQ(waiting[0].time, DWORD(served));
+
+    // The loop waits for the next, the clock jumping to when it is due: a period after the first was
+    // served, and not before.
     MSG m;
-    ASSERT_TRUE(PeekMessageW(&m, nullptr, 0, 0, PM_NOREMOVE));
+    ASSERT_EQ(GetMessageW(&m, nullptr, 0, 0), TRUE);
     EXPECT_EQ(m.message, UINT{WM_TIMER});
-    ASSERT_TRUE(PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) << "peeking left it pending";
-    EXPECT_EQ(m.wParam, WPARAM{1});
-    EXPECT_FALSE(PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) << "25 periods passed, one message";
-    AdvanceFakeClock(39);
-    EXPECT_FALSE(PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE));
-    AdvanceFakeClock(1);
-    EXPECT_TRUE(PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) << "due a period after it was served";
+    EXPECT_EQ(m.time, DWORD(served + 40));
 }
 
 // A step slower than the period: the next, taken late, keeps the pace when it was less than a period
@@ -150,15 +154,13 @@ TEST_F(Timers, SettingAnIdAgainRestartsItAndTimersEndWithTheirWindow) {
     ASSERT_EQ(served.size(), 1u);
     EXPECT_EQ(served[0].at - start, 70);
 
-    EXPECT_TRUE(KillTimer(h, 7));
-    EXPECT_FALSE(KillTimer(h, 7));
+    DestroyWindow(h);
 
     HWND other = TopLevel();
     SetTimer(other, 1, 40, nullptr);
     DestroyWindow(other);
     AdvanceFakeClock(100);
-    MSG m;
-    EXPECT_FALSE(PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_TRUE(TakeWaiting().empty());
     EXPECT_EQ(SetTimer(other, 1, 40, nullptr), UINT_PTR{0});
 }
 

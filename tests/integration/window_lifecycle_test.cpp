@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "gdi/Internal.h"
+#include "support/rect_edges.h"
 #include "window_test_support.h"
 
 using namespace wmtest;
@@ -25,9 +26,8 @@ TEST_F(WindowLifecycle, ClassesAreFoundByNameWhateverTheCaseAndRegisteredOnce) {
 
     HWND h =
         Keep(CreateWindowExW(0, L"RECORDER", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr));
-    WCHAR name[32];
-    EXPECT_EQ(GetClassNameW(h, name, 32), 8);
-    EXPECT_STREQ(name, L"Recorder");
+    EXPECT_EQ(GetWindowLongPtrW(h, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(&Recorder::Proc))
+        << "made from the class registered as \"Recorder\"";
 }
 
 TEST_F(WindowLifecycle, CreationSendsNcCreateThenCreateWithTheCreateStruct) {
@@ -231,7 +231,7 @@ TEST_F(WindowLifecycle, DefWindowProcClosesTextsAndIgnoresANullWindow) {
     EXPECT_EQ(DefWindowProcW(nullptr, 0, 0, 0), 0);
 
     HWND top = Keep(TopLevel());
-    SetWindowTextW(top, L"Ondavel");
+    SendMessageW(top, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Ondavel"));
     WCHAR small[4];
     EXPECT_EQ(GetWindowTextW(top, small, 4), 3);
     EXPECT_STREQ(small, L"Ond");
@@ -260,7 +260,7 @@ TEST_F(WindowLifecycle, SetWindowPosMovesAndResizesWithItsMessages) {
               (std::vector<UINT>{WM_WINDOWPOSCHANGED, WM_MOVE, WM_SIZE}));
     RECT r;
     GetWindowRect(top, &r);
-    EXPECT_TRUE(EqualRect(&r, std::data({RECT{20, 30, 170, 120}})));
+    EXPECT_EQ(Edges(r), Edges({20, 30, 170, 120}));
     win32::detail::WindowSurface s;
     ASSERT_TRUE(win32::detail::ResolveWindowSurface(top, s));
     EXPECT_EQ(s.width, 150) << "the framebuffer follows the client area";
@@ -274,7 +274,7 @@ TEST_F(WindowLifecycle, SetWindowPosMovesAndResizesWithItsMessages) {
     const std::vector<PaintArea> painted = DrainNotingPaintAreas();
     ASSERT_FALSE(painted.empty());
     EXPECT_EQ(painted[0].hwnd, top);
-    EXPECT_TRUE(EqualRect(&painted[0].area, std::data({RECT{5, 5, 25, 25}})));
+    EXPECT_EQ(Edges(painted[0].area), Edges({5, 5, 25, 25}));
     Recorder::log.clear();
     SetWindowPos(child, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
     EXPECT_EQ(Recorder::Only({WM_WINDOWPOSCHANGED, WM_MOVE, WM_SIZE}),

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "support/waiting_messages.h"
 #include "testing/FakeClock.h"
 #include "windows/Internal.h"
 #include <windows.h>
@@ -75,13 +76,9 @@ inline HWND Child(HWND parent, int id, int x, int y, int w, int h, DWORD style =
                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
 }
 
-// Dispatches everything that is waiting, without waiting for more.
+// Dispatches everything that is waiting, and what dispatching it queues.
 inline void Drain() {
-    MSG m;
-    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&m);
-        DispatchMessageW(&m);
-    }
+    testing_support::DispatchWaiting();
 }
 
 // Drains the queue with every WM_PAINT answered by BeginPaint and EndPaint, and gives each painted

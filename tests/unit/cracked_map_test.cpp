@@ -55,7 +55,8 @@ TEST(CrackedMap, TimerAndMouseMoveAreHandledWithResultZero) {
         host.ProcessWindowMessage(nullptr, WM_MOUSEMOVE, MK_LBUTTON | MK_SHIFT, MAKELPARAM(-5, 70), lr, 0));
     EXPECT_EQ(lr, 0);
     ASSERT_EQ(host.moves.size(), 1u);
-    EXPECT_EQ(host.moves[0], CPoint(-5, 70));
+    EXPECT_EQ(host.moves[0].x, -5);
+    EXPECT_EQ(host.moves[0].y, 70);
     EXPECT_EQ(host.flags[0], UINT(MK_LBUTTON | MK_SHIFT));
     EXPECT_EQ(host.timers, std::vector<UINT_PTR>{2});
 

@@ -114,7 +114,8 @@ TEST(ImageLoadThroughGdiplus, KeepsTheDepthPaletteAndRowsOfEachBmpDepth) {
             }
         if (bpp <= 8) {
             RGBQUAD first{};
-            image.GetColorTable(0, 1, &first);
+            GetDIBColorTable(image.GetDC(), 0, 1, &first);
+            image.ReleaseDC();
             EXPECT_EQ(RGB(first.rgbRed, first.rgbGreen, first.rgbBlue), ColourAt(0, 0));
         }
     }
@@ -140,7 +141,7 @@ TEST(ImageLoadThroughGdiplus, FailuresGiveTheirResultsAndLeaveTheImageEmpty) {
         SCOPED_TRACE(c.what);
         CImage image;
         EXPECT_EQ(image.Load(c.path.c_str()), c.expected) << CImage::GetLastLoadError();
-        EXPECT_TRUE(image.IsNull());
+        EXPECT_EQ(image.GetBits(), nullptr);
         EXPECT_STRNE(CImage::GetLastLoadError(), "");
     }
 }
@@ -185,5 +186,5 @@ TEST(ImageLoadThroughGdiplus, MemoryStreamGivesWhatItsFileGives) {
         }
         EXPECT_EQ(stream->Release(), 0u);
     }
-    Gdiplus::GdiplusShutdown(token);
+    // Left running, as the program leaves it (CImage::Load starts it for good).
 }

@@ -41,7 +41,8 @@ inline Rgba PixelAt(CImage& image, int x, int y) {
                           : bpp == 4 ? (row[x / 2] >> (x % 2 ? 0 : 4)) & 15
                                      : (row[x / 8] >> (7 - x % 8)) & 1;
         RGBQUAD q{};
-        image.GetColorTable(static_cast<UINT>(index), 1, &q);
+        GetDIBColorTable(image.GetDC(), static_cast<UINT>(index), 1, &q);
+        image.ReleaseDC();
         return {q.rgbRed, q.rgbGreen, q.rgbBlue};
     }
     if (bpp == 16) {
@@ -91,7 +92,7 @@ inline void ExpectEachLoadFails(const std::vector<BadFile>& files) {
         ASSERT_TRUE(image.Create(3, 2, 24));
         EXPECT_EQ(image.Load(Widen(dir.Write("bad.pic", f.bytes)).c_str()), f.expected)
             << CImage::GetLastLoadError();
-        EXPECT_TRUE(image.IsNull());
+        EXPECT_EQ(image.GetBits(), nullptr);
         EXPECT_STRNE(CImage::GetLastLoadError(), "");
         if (f.expected == E_OUTOFMEMORY) {
             EXPECT_NE(std::string(CImage::GetLastLoadError()).find("too large"), std::string::npos)

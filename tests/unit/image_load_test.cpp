@@ -590,7 +590,7 @@ TEST(ImageLoad, BadInputFailsAndLeavesTheImageEmpty) {
         CImage image;
         PreloadSomething(image);
         EXPECT_EQ(image.Load(Widen(path).c_str()), c.expected);
-        EXPECT_TRUE(image.IsNull());
+        EXPECT_EQ(image.GetBits(), nullptr);
         EXPECT_EQ(image.GetWidth(), 0);
         EXPECT_EQ(image.GetBits(), nullptr);
         EXPECT_STRNE(CImage::GetLastLoadError(), "");
@@ -605,7 +605,7 @@ TEST(ImageLoad, BadNamesAndUnreadableFilesFail) {
     CImage image;
     PreloadSomething(image);
     EXPECT_EQ(image.Load(nullptr), E_INVALIDARG);
-    EXPECT_TRUE(image.IsNull());
+    EXPECT_EQ(image.GetBits(), nullptr);
     const wchar_t lone[] = {L'a', wchar_t(0xD800), L'.', L'b', 0}; // a surrogate is no character
     EXPECT_EQ(image.Load(lone), E_INVALIDARG);
 
@@ -615,7 +615,7 @@ TEST(ImageLoad, BadNamesAndUnreadableFilesFail) {
     const std::string path = dir.Write("locked.bmp", Bmp({}));
     ::chmod(path.c_str(), 0);
     EXPECT_EQ(image.Load(Widen(path).c_str()), kDenied);
-    EXPECT_TRUE(image.IsNull());
+    EXPECT_EQ(image.GetBits(), nullptr);
 }
 
 // ---- PngSuite ----------------------------------------------------------------------------------
@@ -719,7 +719,7 @@ TEST(PngSuite, EveryCorruptFileFailsCleanly) {
         CImage image;
         PreloadSomething(image);
         EXPECT_EQ(image.Load(Widen(file.string()).c_str()), E_FAIL);
-        EXPECT_TRUE(image.IsNull());
+        EXPECT_EQ(image.GetBits(), nullptr);
         EXPECT_STRNE(CImage::GetLastLoadError(), "");
     }
 }

@@ -18,28 +18,26 @@ COLORREF EntryColor(int k) {
 // A w x h picture at `bpp` whose memory is reached directly: row y (0 = top) of the picture.
 struct Picture {
     CImage image;
+    HBITMAP bitmap = nullptr; // the image's, attached
     BYTE* raw = nullptr;
     int width, height, bpp, stride;
     bool bottomUp;
-    Picture(int w, int h, int depth, bool bottomUpRows)
+    // At 8 bpp or less the colour table holds entry(k) at k.
+    Picture(int w, int h, int depth, bool bottomUpRows, RGBQUAD (*entry)(int) = Entry)
         : width(w), height(h), bpp(depth), stride((w * depth + 31) / 32 * 4), bottomUp(bottomUpRows) {
         std::vector<unsigned char> storage(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD));
         auto* bmi = reinterpret_cast<BITMAPINFO*>(storage.data());
         bmi->bmiHeader = {
             sizeof(BITMAPINFOHEADER), w, bottomUp ? h : -h, 1, WORD(depth), BI_RGB, 0, 0, 0, 0, 0};
+        for (int k = 0; k < 256; ++k)
+            bmi->bmiColors[k] = entry(k);
         void* bits = nullptr;
         // GDI need not report a top-down section's orientation back (Wine's GetObjectW gives a
         // positive biHeight), so the picture states it, as CImage::Create does.
-        image.Attach(CreateDIBSection(nullptr, bmi, DIB_RGB_COLORS, &bits, nullptr, 0),
-                     bottomUp ? CImage::DIBOR_BOTTOMUP : CImage::DIBOR_TOPDOWN);
+        bitmap = CreateDIBSection(nullptr, bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
+        image.Attach(bitmap, bottomUp ? CImage::DIBOR_BOTTOMUP : CImage::DIBOR_TOPDOWN);
         raw = static_cast<BYTE*>(bits);
         std::memset(raw, 0xFF, static_cast<std::size_t>(stride) * h); // padding must never be read
-        if (depth <= 8) {
-            std::vector<RGBQUAD> table(256);
-            for (int k = 0; k < 256; ++k)
-                table[k] = Entry(k);
-            image.SetColorTable(0, 1u << depth, table.data());
-        }
     }
     BYTE* Row(int y) { return raw + static_cast<std::ptrdiff_t>(bottomUp ? height - 1 - y : y) * stride; }
 };
@@ -75,9 +73,7 @@ TEST(PixelReader, DecodesTheBitsOfEachDepth) {
 }
 
 TEST(PixelReader, EntryFiveOfTheColourTable) {
-    Picture picture(3, 2, 8, true);
-    const RGBQUAD entry{0x11, 0x22, 0x33, 0};
-    picture.image.SetColorTable(5, 1, &entry);
+    Picture picture(3, 2, 8, true, [](int k) { return k == 5 ? RGBQUAD{0x11, 0x22, 0x33, 0} : Entry(k); });
     picture.Row(1)[2] = 5;
     EXPECT_EQ(CImagePixelReader(picture.image).GetColor(2, 1), COLORREF{0x112233});
 }
@@ -149,9 +145,9 @@ TEST(PixelReader, GivesTheImageDCBackWhenDestroyed) {
     HDC probe = CreateCompatibleDC(nullptr);
     {
         CImagePixelReader reader(picture.image);
-        EXPECT_EQ(SelectObject(probe, HBITMAP(picture.image)), nullptr) << "held in the image's own DC";
+        EXPECT_EQ(SelectObject(probe, picture.bitmap), nullptr) << "held in the image's own DC";
     }
-    HGDIOBJ stock = SelectObject(probe, HBITMAP(picture.image));
+    HGDIOBJ stock = SelectObject(probe, picture.bitmap);
     EXPECT_NE(stock, nullptr) << "no longer selected anywhere";
     SelectObject(probe, stock);
     DeleteDC(probe);

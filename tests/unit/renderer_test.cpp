@@ -18,13 +18,20 @@ std::uint32_t WordOf(COLORREF c) {
     return GetRValue(c) << 16 | GetGValue(c) << 8 | GetBValue(c);
 }
 
+// A w x h bottom-up DIB section at `bpp`; with a colour table, 0 is paper and 1 ink.
+HBITMAP PaperAndInkSection(int w, int h, int bpp) {
+    std::vector<unsigned char> storage(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD));
+    auto* bmi = reinterpret_cast<BITMAPINFO*>(storage.data());
+    bmi->bmiHeader = {sizeof(BITMAPINFOHEADER), w, h, 1, WORD(bpp), BI_RGB, 0, 0, 0, 0, 0};
+    bmi->bmiColors[0] = {255, 255, 255, 0};
+    bmi->bmiColors[1] = {8, 66, 132, 0};
+    return CreateDIBSection(nullptr, bmi, DIB_RGB_COLORS, nullptr, nullptr, 0);
+}
+
 // A w x h bottom-up picture at `bpp` drawn in ink and paper by IsInk.
 void Draw(CImage& image, int w, int h, int bpp) {
-    ASSERT_TRUE(image.Create(w, h, bpp));
-    if (bpp <= 8) {
-        const RGBQUAD table[2] = {{255, 255, 255, 0}, {8, 66, 132, 0}}; // 0 = paper, 1 = ink
-        image.SetColorTable(0, 2, table);
-    }
+    image.Attach(PaperAndInkSection(w, h, bpp), CImage::DIBOR_BOTTOMUP);
+    ASSERT_NE(image.GetBits(), nullptr);
     for (int y = 0; y < h; ++y) {
         BYTE* row = static_cast<BYTE*>(image.GetBits()) + static_cast<std::ptrdiff_t>(y) * image.GetPitch();
         for (int x = 0; x < w; ++x) {
@@ -110,8 +117,7 @@ TEST(Renderer, PresentDrawsTheOutputMirroredAtTheOrigin) {
         for (int x = 0; x < 9; ++x) {
             const bool inside = x >= 3 && x < 8 && y >= 2 && y < 5;
             // Array row r is drawn on line 2 + (3 - 1 - r).
-            const std::uint32_t expected =
-                inside ? renderer.m_pOutput[(4 - y) * 5 + (x - 3)] : kSentinel;
+            const std::uint32_t expected = inside ? renderer.m_pOutput[(4 - y) * 5 + (x - 3)] : kSentinel;
             EXPECT_EQ(canvas.At(x, y), expected) << x << ", " << y;
         }
 }

@@ -326,22 +326,21 @@ TEST(LoadImageIcon, PicksTheImageOfTheSizeOrScalesTheNearest) {
     EXPECT_EQ(At(six, 5, 5), kYellow);
 }
 
-// A side asked as 0 is the chosen image's own without LR_DEFAULTSIZE and the system's icon side with it;
-// group 300 holds an 8 x 8 and a 4 x 4 image.
-TEST(LoadImageIcon, ASideOfZeroIsTheImagesOwnOrTheSystemsWithDefaultSize) {
-    const int system = GetSystemMetrics(SM_CXICON);
+// A side asked as 0 is the chosen image's own; group 300 holds an 8 x 8 and a 4 x 4 image.
+TEST(LoadImageIcon, ASideOfZeroIsTheChosenImagesOwn) {
     struct Case {
         int cx, cy;
-        UINT flags;
         int width, height;
     } cases[] = {
-        {0, 0, 0, 8, 8}, {0, 0, LR_DEFAULTSIZE, system, system}, {0, 4, 0, 4, 4}, {16, 0, 0, 16, 8},
-        {4, 0, 0, 4, 4}, {16, 0, LR_DEFAULTSIZE, 16, system},
+        {0, 0, 8, 8},
+        {0, 4, 4, 4},
+        {16, 0, 16, 8},
+        {4, 0, 4, 4},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.cx << " x " << c.cy << " flags " << c.flags);
-        HICON icon =
-            static_cast<HICON>(LoadImageW(Module(), MAKEINTRESOURCEW(300), IMAGE_ICON, c.cx, c.cy, c.flags));
+        SCOPED_TRACE(testing::Message() << c.cx << " x " << c.cy);
+        HICON icon = static_cast<HICON>(
+            LoadImageW(Module(), MAKEINTRESOURCEW(300), IMAGE_ICON, c.cx, c.cy, LR_DEFAULTCOLOR));
         ASSERT_NE(icon, nullptr);
         IconImage image;
         EXPECT_TRUE(win32::detail::GetIconImage(icon, image));
@@ -375,25 +374,13 @@ TEST(LoadImageIcon, DecodesEveryDepthWithItsMask) {
     }
 }
 
-TEST(LoadImageIcon, HandlesLiveUntilDestroyedAndSharedIconsStay) {
+TEST(LoadImageIcon, HandlesLiveUntilDestroyed) {
     HICON icon = static_cast<HICON>(LoadImageW(Module(), MAKEINTRESOURCEW(300), IMAGE_ICON, 8, 8, 0));
     ASSERT_NE(icon, nullptr);
     EXPECT_TRUE(DestroyIcon(icon));
     IconImage image;
     EXPECT_FALSE(win32::detail::GetIconImage(icon, image));
     EXPECT_FALSE(DestroyIcon(icon));
-
-    // LR_SHARED gives the module's shared icon: the same handle every time, which DestroyIcon leaves alone.
-    const auto loadShared = [] {
-        return static_cast<HICON>(
-            LoadImageW(Module(), MAKEINTRESOURCEW(300), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
-    };
-    HICON shared = loadShared();
-    ASSERT_NE(shared, nullptr);
-    EXPECT_EQ(loadShared(), shared);
-    EXPECT_TRUE(DestroyIcon(shared));
-    ASSERT_TRUE(win32::detail::GetIconImage(shared, image));
-    EXPECT_EQ(image.width, 32);
 }
 
 // --- Decoders on malformed data ---------------------------------------------------------------------------

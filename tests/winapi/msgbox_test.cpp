@@ -49,8 +49,7 @@ int RunBox(PlainWindow& driver, HWND owner, const wchar_t* text, const wchar_t* 
             PostMessageW(driver.hwnd, WM_APP, 0, 0);
     };
     PostMessageW(driver.hwnd, WM_APP, 0, 0);
-    const int answer = MessageBoxW(owner, text, caption, type);
-    KillTimer(driver.hwnd, 1);
+    const int answer = MessageBoxW(owner, text, caption, type); // the next box sets the watchdog anew
     driver.onApp = nullptr;
     driver.onTimer = nullptr;
     return answer;

@@ -21,23 +21,6 @@ TEST(Rect, PtInRectTakesLeftAndTopEdgesOnly) {
     EXPECT_FALSE(PtInRect(&empty, POINT{5, 6}));
 }
 
-TEST(Rect, IntersectAndUnionTreatEmptyRectanglesAsNothing) {
-    const RECT a{0, 0, 10, 10}, b{5, 5, 20, 8}, apart{30, 30, 40, 40}, empty{3, 3, 3, 3};
-    RECT out;
-    EXPECT_TRUE(IntersectRect(&out, &a, &b));
-    EXPECT_TRUE(EqualRect(&out, std::data({RECT{5, 5, 10, 8}})));
-    out = {1, 2, 3, 4};
-    EXPECT_FALSE(IntersectRect(&out, &a, &apart));
-    EXPECT_TRUE(IsRectEmpty(&out));
-    EXPECT_EQ(out.left, 0) << "set to the empty rectangle";
-
-    EXPECT_TRUE(UnionRect(&out, &a, &empty));
-    EXPECT_TRUE(EqualRect(&out, &a)) << "an empty rectangle adds nothing";
-    EXPECT_TRUE(UnionRect(&out, &a, &apart));
-    EXPECT_TRUE(EqualRect(&out, std::data({RECT{0, 0, 40, 40}})));
-    EXPECT_FALSE(UnionRect(&out, &empty, &empty));
-}
-
 TEST(Rect, OffsetWrapsAtTheLimits) {
     RECT r;
     SetRect(&r, std::numeric_limits<LONG>::max() - 1, 0, std::numeric_limits<LONG>::max(), 5);

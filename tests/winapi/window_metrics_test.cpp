@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/canvas.h"
+#include "support/rect_edges.h"
 #include "support/window_class.h"
 #include "support/wine.h"
 #include <windows.h>
@@ -81,7 +82,7 @@ TEST_F(Metrics, EveryWindowLiesOnTheOneMonitor) {
     mi.cbSize = sizeof mi;
     ASSERT_TRUE(GetMonitorInfoW(m, &mi));
     const RECT screen{0, 0, 1024, 768};
-    EXPECT_TRUE(EqualRect(&mi.rcMonitor, &screen));
+    EXPECT_EQ(Edges(mi.rcMonitor), Edges(screen));
     EXPECT_EQ(mi.dwFlags, DWORD{MONITORINFOF_PRIMARY});
 
     mi.cbSize = 4;

@@ -377,16 +377,6 @@ UINT WINAPI GetDIBColorTable(HDC hdc, UINT iStart, UINT cEntries, RGBQUAD* prgbq
     return n;
 }
 
-UINT WINAPI SetDIBColorTable(HDC hdc, UINT iStart, UINT cEntries, const RGBQUAD* prgbq) {
-    DeviceContext* dc = FindDC(hdc);
-    Bitmap* bm = dc ? FindBitmap(dc->bitmap) : nullptr;
-    if (!bm || bm->stock || bm->colors.empty() || !prgbq || iStart >= bm->colors.size())
-        return 0;
-    const UINT n = std::min<UINT>(cEntries, static_cast<UINT>(bm->colors.size()) - iStart);
-    std::memcpy(bm->colors.data() + iStart, prgbq, n * sizeof(RGBQUAD));
-    return n;
-}
-
 // Drawing here is immediate, so there is never a batch to flush.
 BOOL WINAPI GdiFlush() {
     return TRUE;

@@ -36,16 +36,16 @@ void FillSurface(const DrawTarget& t, const RECT& clip, const RECT& area, std::u
     drawn = Union(drawn, r);
 }
 
-// One line of text with its top-left corner at DC point (x, y). `underline` is the index of a character
-// to underline (a keyboard prefix), or -1.
-void DrawLine(const DrawTarget& t, const RECT& clip, backend::FontFace* face, int x, int y,
+// One line of text with its top-left corner at DC point (x, y), which may lie beyond 32-bit coordinates.
+// `underline` is the index of a character to underline (a keyboard prefix), or -1.
+void DrawLine(const DrawTarget& t, const RECT& clip, backend::FontFace* face, std::int64_t x, std::int64_t y,
               const wchar_t* text, std::size_t length, const DCTextState& state, long underline,
               RECT& drawn) {
     const backend::FontMetrics& m = backend::MetricsOf(face);
     // A line that starts past the clip's right or bottom edge shows nothing, nor does one that starts
     // so far left or up that no text reaches back into 32-bit coordinates; any other start fits in 32
     // bits with room for the text's extent.
-    const std::int64_t x64 = std::int64_t{x} + t.origin.x, y64 = std::int64_t{y} + t.origin.y;
+    const std::int64_t x64 = x + t.origin.x, y64 = y + t.origin.y;
     if (x64 >= clip.right || y64 >= clip.bottom || x64 < std::numeric_limits<LONG>::min() ||
         y64 < std::numeric_limits<LONG>::min())
         return;
@@ -148,6 +148,12 @@ std::vector<Line> LayOut(backend::FontFace* face, const std::wstring& text, UINT
     return lines;
 }
 
+// A value computed in 64 bits, brought into 32 bits at the nearer end.
+int Clamped(std::int64_t v) {
+    return static_cast<int>(
+        std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
 } // namespace
 } // namespace win32::detail
 
@@ -162,47 +168,49 @@ int WINAPI DrawTextW(HDC hdc, LPCWSTR lpchText, int cchText, LPRECT lprc, UINT f
     long underline = -1;
     const std::wstring text = (format & DT_NOPREFIX) ? std::wstring(lpchText ? lpchText : L"", length)
                                                      : StripPrefixes(lpchText, length, underline);
+    // The rectangle's sides and everything placed from them are taken in 64 bits: a rectangle may span
+    // more than 32 bits hold, from INT_MIN to INT_MAX. What is given back is clamped into 32 bits.
+    const std::int64_t left = lprc->left, top = lprc->top, right = lprc->right, bottom = lprc->bottom;
     const int lineHeight = backend::MetricsOf(face).height;
-    const std::vector<Line> lines = LayOut(face, text, format, std::max<LONG>(lprc->right - lprc->left, 0));
-    const int height = static_cast<int>(lines.size()) * lineHeight;
+    const std::vector<Line> lines =
+        LayOut(face, text, format, Clamped(std::max<std::int64_t>(right - left, 0)));
+    const std::int64_t height = static_cast<std::int64_t>(lines.size()) * lineHeight;
 
     if (format & DT_CALCRECT) {
         int widest = 0;
         for (const Line& line : lines)
             widest = std::max(widest, line.width);
-        lprc->right = lprc->left + widest;
-        lprc->bottom = lprc->top + height;
-        return height;
+        lprc->right = Clamped(left + widest);
+        lprc->bottom = Clamped(top + height);
+        return Clamped(height);
     }
 
     const bool single = (format & DT_SINGLELINE) != 0;
-    int top = lprc->top;
+    std::int64_t first = top;
     if (single && (format & DT_VCENTER))
-        top = lprc->top + (lprc->bottom - lprc->top - lineHeight) / 2;
+        first = top + (bottom - top - lineHeight) / 2;
     else if (single && (format & DT_BOTTOM))
-        top = lprc->bottom - lineHeight;
+        first = bottom - lineHeight;
 
     DrawTarget t;
     if (AcquireDrawTarget(hdc, t)) {
         const RECT clip = SurfaceClip(t, (format & DT_NOCLIP) ? nullptr : lprc);
         RECT drawn{0, 0, 0, 0};
-        int y = top;
+        std::int64_t y = first;
         for (const Line& line : lines) {
-            int x = lprc->left;
+            std::int64_t x = left;
             if (format & DT_CENTER)
-                x = lprc->left + (lprc->right - lprc->left - line.width) / 2;
+                x = left + (right - left - line.width) / 2;
             else if (format & DT_RIGHT)
-                x = lprc->right - line.width;
+                x = right - line.width;
             const long mark = (underline >= static_cast<long>(line.start) &&
                                underline < static_cast<long>(line.start + line.length))
                                   ? underline - static_cast<long>(line.start)
                                   : -1;
             DrawLine(t, clip, face, x, y, text.data() + line.start, line.length, *state, mark, drawn);
-            if (y > std::numeric_limits<int>::max() - lineHeight)
-                break; // the next line would start beyond 32-bit coordinates, where nothing shows
             y += lineHeight;
         }
         NoteDrawn(t, drawn);
     }
-    return (format & (DT_VCENTER | DT_BOTTOM)) ? top - lprc->top + height : height;
+    return Clamped((format & (DT_VCENTER | DT_BOTTOM)) ? first - top + height : height);
 }

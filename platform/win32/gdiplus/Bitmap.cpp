@@ -66,8 +66,6 @@ Status WINAPI GdiplusStartup(ULONG_PTR* token, const GdiplusStartupInput* input,
     return Ok;
 }
 
-void WINAPI GdiplusShutdown(ULONG_PTR) {}
-
 Bitmap::Bitmap(const WCHAR* filename, BOOL) {
     if (!filename) {
         m_lastStatus = InvalidParameter;

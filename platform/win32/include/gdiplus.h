@@ -1,10 +1,11 @@
 // <gdiplus.h>: the part of GDI+ that reads picture files into memory.
-// Offers: GdiplusStartup/GdiplusShutdown, Bitmap from a file name or a stream (GetLastStatus, GetWidth,
+// Offers: GdiplusStartup, Bitmap from a file name or a stream (GetLastStatus, GetWidth,
 // GetHeight, GetPixelFormat, GetPaletteSize, GetPalette, LockBits/UnlockBits for reading from our
 // buffer), the pixel formats the decoders give, Rect, BitmapData, ColorPalette, Status.
-// Leaves out: drawing (Graphics), writing streams, encoders, metadata, frames, writing locks, locks into the
-// caller's buffer (ImageLockModeUserInputBuf), and converting pixels in LockBits: a lock asks for the
-// bitmap's own pixel format (else NotImplemented).
+// Leaves out: GdiplusShutdown (once started, GDI+ runs until the process ends), drawing (Graphics),
+// writing streams, encoders, metadata, frames, writing locks, locks into the caller's buffer
+// (ImageLockModeUserInputBuf), and converting pixels in LockBits: a lock asks for the bitmap's own pixel
+// format (else NotImplemented).
 // A Bitmap is decoded when it is made, not on first use of its pixels as Windows does, so a file whose
 // declared size passes kMaxSide or kMaxPixels is refused before decoding with ValueOverflow; a stream is
 // read to its end then, and not needed afterwards.
@@ -19,7 +20,6 @@
 #define PixelFormatIndexed 0x00010000
 #define PixelFormatGDI 0x00020000
 #define PixelFormatAlpha 0x00040000
-#define PixelFormatPAlpha 0x00080000
 #define PixelFormatCanonical 0x00200000
 #define PixelFormat1bppIndexed (1 | (1 << 8) | PixelFormatIndexed | PixelFormatGDI)
 #define PixelFormat4bppIndexed (2 | (4 << 8) | PixelFormatIndexed | PixelFormatGDI)
@@ -67,7 +67,6 @@ struct GdiplusStartupOutput {
 
 Status WINAPI GdiplusStartup(ULONG_PTR* token, const GdiplusStartupInput* input,
                              GdiplusStartupOutput* output);
-void WINAPI GdiplusShutdown(ULONG_PTR token);
 
 struct Rect {
     INT X = 0, Y = 0, Width = 0, Height = 0;

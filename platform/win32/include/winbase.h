@@ -2,21 +2,19 @@
 // them. Offers: GetModuleHandleW(NULL) (the program's own module), FindResourceW / FindResourceExW (integer
 // ids and integer types, language 0x0409 or neutral), LoadResource, LockResource, SizeofResource, LoadImageW
 // (IMAGE_BITMAP as a DIB section keeping the resource's depth, colour table and orientation; IMAGE_ICON at
-// a requested size, from the group's best image, scaled when no image has that size; LR_SHARED),
-// DestroyIcon; GetCurrentThreadId; the declaration of wWinMain, which the program defines.
+// a requested size, from the group's best image, scaled when no image has that size), DestroyIcon;
+// GetCurrentThreadId; the declaration of wWinMain, which the program defines.
 // Leaves out: named resources and types given as strings, other modules, cursors, OEM images (a null
-// instance in LoadImageW), LR_LOADFROMFILE, device-dependent bitmaps (every bitmap loads as a DIB section),
-// stretching bitmaps, PNG-compressed icon images, updating resources.
+// instance in LoadImageW), LR_LOADFROMFILE, LR_SHARED, LR_DEFAULTSIZE, device-dependent bitmaps (every
+// bitmap loads as a DIB section), stretching bitmaps, PNG-compressed icon images, updating resources.
 #pragma once
 
 #include "windef.h"
 
-#define RT_CURSOR MAKEINTRESOURCEW(1)
 #define RT_BITMAP MAKEINTRESOURCEW(2)
 #define RT_ICON MAKEINTRESOURCEW(3)
 #define RT_MENU MAKEINTRESOURCEW(4)
 #define RT_DIALOG MAKEINTRESOURCEW(5)
-#define RT_STRING MAKEINTRESOURCEW(6)
 #define RT_RCDATA MAKEINTRESOURCEW(10)
 #define RT_GROUP_ICON MAKEINTRESOURCEW(14)
 #define RT_VERSION MAKEINTRESOURCEW(16)
@@ -24,14 +22,10 @@
 
 #define IMAGE_BITMAP 0
 #define IMAGE_ICON 1
-#define IMAGE_CURSOR 2
 
 #define LR_DEFAULTCOLOR 0x00000000
-#define LR_MONOCHROME 0x00000001
 #define LR_LOADFROMFILE 0x00000010
-#define LR_DEFAULTSIZE 0x00000040
 #define LR_CREATEDIBSECTION 0x00002000
-#define LR_SHARED 0x00008000
 
 #define ERROR_MOD_NOT_FOUND 126
 #define ERROR_RESOURCE_LANG_NOT_FOUND 1815

@@ -1,7 +1,7 @@
 // GDI: device-independent bitmaps, memory and window device contexts, solid brushes.
 // Offers: CreateDIBSection (1, 4, 8, 16, 24, 32 bpp; bottom-up and top-down; colour tables),
 // GetObjectW (BITMAP, DIBSECTION), CreateCompatibleDC, DeleteDC, SelectObject, DeleteObject,
-// GetDIBColorTable, SetDIBColorTable, GdiFlush, SetDIBitsToDevice (32-bpp BI_RGB sources, drawn
+// GetDIBColorTable, GdiFlush, SetDIBitsToDevice (32-bpp BI_RGB sources, drawn
 // onto 32-bpp targets: window framebuffers and 32-bpp DIB sections), CreateSolidBrush, FillRect,
 // GetPixel, GetStockObject (WHITE_BRUSH, BLACK_BRUSH, NULL_BRUSH).
 // Leaves out: palettes (DIB_PAL_COLORS), compressed DIBs, device-dependent bitmaps, mapping modes,
@@ -16,9 +16,6 @@
 #define BI_BITFIELDS 3
 
 #define DIB_RGB_COLORS 0
-#define DIB_PAL_COLORS 1
-
-#define OBJ_BITMAP 7
 
 #define WHITE_BRUSH 0
 #define LTGRAY_BRUSH 1
@@ -94,7 +91,6 @@ HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h);
 BOOL WINAPI DeleteObject(HGDIOBJ ho);
 HGDIOBJ WINAPI GetStockObject(int i);
 UINT WINAPI GetDIBColorTable(HDC hdc, UINT iStart, UINT cEntries, RGBQUAD* prgbq);
-UINT WINAPI SetDIBColorTable(HDC hdc, UINT iStart, UINT cEntries, const RGBQUAD* prgbq);
 BOOL WINAPI GdiFlush();
 int WINAPI SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, int xSrc, int ySrc,
                              UINT StartScan, UINT cLines, const VOID* lpvBits, const BITMAPINFO* lpbmi,

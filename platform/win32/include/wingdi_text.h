@@ -1,6 +1,6 @@
 // GDI text: logical fonts, text metrics, measuring and drawing text on 32-bpp targets.
 // Offers: LOGFONTW, TEXTMETRICW, CreateFontIndirectW, CreateFontW, GetTextMetricsW, GetTextExtentPoint32W,
-// DrawTextW (DT_LEFT, DT_CENTER, DT_RIGHT, DT_TOP, DT_VCENTER, DT_BOTTOM, DT_SINGLELINE,
+// DrawTextW (left and top by default; DT_CENTER, DT_RIGHT, DT_VCENTER, DT_BOTTOM, DT_SINGLELINE,
 // DT_WORDBREAK, DT_CALCRECT, DT_NOPREFIX, DT_NOCLIP), MulDiv, SetTextColor, SetBkMode,
 // SetBkColor, and the stock fonts SYSTEM_FONT and DEFAULT_GUI_FONT through
 // GetStockObject; fonts are deleted with DeleteObject. Glyphs are anti-aliased and blended onto the target.
@@ -14,25 +14,12 @@
 #define LF_FACESIZE 32
 
 #define FW_DONTCARE 0
-#define FW_THIN 100
-#define FW_LIGHT 300
 #define FW_NORMAL 400
-#define FW_MEDIUM 500
 #define FW_SEMIBOLD 600
 #define FW_BOLD 700
-#define FW_HEAVY 900
 
-#define ANSI_CHARSET 0
 #define DEFAULT_CHARSET 1
 
-#define OUT_DEFAULT_PRECIS 0
-#define CLIP_DEFAULT_PRECIS 0
-#define DEFAULT_QUALITY 0
-#define ANTIALIASED_QUALITY 4
-#define CLEARTYPE_QUALITY 5
-#define DEFAULT_PITCH 0
-#define VARIABLE_PITCH 2
-#define FF_DONTCARE 0x00
 #define FF_SWISS 0x20
 
 // Stock fonts (GetStockObject)
@@ -44,8 +31,6 @@
 #define OPAQUE 2
 
 // DrawTextW formats
-#define DT_TOP 0x00000000
-#define DT_LEFT 0x00000000
 #define DT_CENTER 0x00000001
 #define DT_RIGHT 0x00000002
 #define DT_VCENTER 0x00000004

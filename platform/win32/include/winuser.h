@@ -1,15 +1,16 @@
 // USER: windows, window procedures, messages, timers, input state, painting, geometry helpers.
 // Offers: window classes (RegisterClassExW with window extra bytes), CreateWindowExW (top-level and
-// child), DestroyWindow, IsWindow, parent/owner/child navigation, enabling, showing, moving, text, focus,
-// activation and capture; GetWindowLongPtrW/SetWindowLongPtrW (GWL_WNDPROC, GWL_STYLE, GWL_EXSTYLE,
-// GWLP_ID, GWLP_USERDATA, extra bytes) with SetWindowLongW/GetWindowLongW taking pointer-sized values;
-// CallWindowProcW, DefWindowProcW; SendMessageW, PostMessageW, PostQuitMessage, GetMessageW, PeekMessageW,
-// TranslateMessage, DispatchMessageW; SetTimer/KillTimer; GetDC/ReleaseDC, BeginPaint/EndPaint,
-// InvalidateRect, UpdateWindow; client/screen geometry; the rectangle helpers; DrawFocusRect;
-// GetSystemMetrics, GetSysColor(Brush); monitors and the work area.
-// Leaves out: unregistering classes, class extra bytes (the size is checked, nothing keeps them), menus,
-// scroll bars, hooks, window properties, regions, carets, non-client painting, multiple threads (every
-// window lives on the GUI thread), ANSI variants.
+// child), DestroyWindow, IsWindow, parent/owner/child navigation, enabling, showing, moving, reading the
+// text (WM_SETTEXT sets it), focus, activation and capture; GetWindowLongPtrW/SetWindowLongPtrW (GWL_WNDPROC,
+// GWL_STYLE, GWL_EXSTYLE, GWLP_ID, GWLP_USERDATA, extra bytes) with SetWindowLongW/GetWindowLongW taking
+// pointer-sized values; CallWindowProcW, DefWindowProcW; SendMessageW, PostMessageW, PostQuitMessage,
+// GetMessageW, TranslateMessage, DispatchMessageW; SetTimer (a timer ends with its window); GetDC/ReleaseDC,
+// BeginPaint/EndPaint, InvalidateRect, UpdateWindow; client/screen geometry; SetRect, PtInRect, OffsetRect;
+// DrawFocusRect; GetSystemMetrics, GetSysColor(Brush); monitors and the work area.
+// Leaves out: unregistering classes, class extra bytes (the size is checked, nothing keeps them),
+// SetWindowTextW, GetClassNameW, PeekMessageW, KillTimer, IntersectRect/UnionRect/EqualRect, menus, scroll
+// bars, hooks, window properties, regions, carets, non-client painting, multiple threads (every window lives
+// on the GUI thread), ANSI variants.
 #pragma once
 
 #include "windef.h"
@@ -18,7 +19,6 @@ typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 typedef void(CALLBACK* TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 
 // Messages
-#define WM_NULL 0x0000
 #define WM_CREATE 0x0001
 #define WM_DESTROY 0x0002
 #define WM_MOVE 0x0003
@@ -35,9 +35,7 @@ typedef void(CALLBACK* TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 #define WM_QUIT 0x0012
 #define WM_ERASEBKGND 0x0014
 #define WM_SHOWWINDOW 0x0018
-#define WM_ACTIVATEAPP 0x001C
 #define WM_CANCELMODE 0x001F
-#define WM_SETCURSOR 0x0020
 #define WM_MOUSEACTIVATE 0x0021
 #define WM_WINDOWPOSCHANGED 0x0047
 #define WM_SETFONT 0x0030
@@ -117,7 +115,6 @@ typedef void(CALLBACK* TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 
 // WM_SYSCOMMAND
 #define SC_MINIMIZE 0xF020
-#define SC_MAXIMIZE 0xF030
 #define SC_CLOSE 0xF060
 #define SC_RESTORE 0xF120
 
@@ -150,7 +147,6 @@ typedef void(CALLBACK* TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 // ShowWindow
 #define SW_HIDE 0
 #define SW_SHOWNORMAL 1
-#define SW_NORMAL 1
 #define SW_SHOWMINIMIZED 2
 #define SW_SHOW 5
 #define SW_MINIMIZE 6
@@ -174,10 +170,6 @@ typedef void(CALLBACK* TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 // WM_SIZE
 #define SIZE_RESTORED 0
 #define SIZE_MINIMIZED 1
-
-// PeekMessage
-#define PM_NOREMOVE 0x0000
-#define PM_REMOVE 0x0001
 
 // CreateWindowEx
 #define CW_USEDEFAULT ((int)0x80000000)
@@ -310,10 +302,8 @@ BOOL WINAPI GetClientRect(HWND hWnd, LPRECT lpRect);
 BOOL WINAPI ClientToScreen(HWND hWnd, LPPOINT lpPoint);
 int WINAPI MapWindowPoints(HWND hWndFrom, HWND hWndTo, LPPOINT lpPoints, UINT cPoints);
 BOOL WINAPI AdjustWindowRectEx(LPRECT lpRect, DWORD dwStyle, BOOL bMenu, DWORD dwExStyle);
-BOOL WINAPI SetWindowTextW(HWND hWnd, LPCWSTR lpString);
 int WINAPI GetWindowTextW(HWND hWnd, LPWSTR lpString, int nMaxCount);
 int WINAPI GetWindowTextLengthW(HWND hWnd);
-int WINAPI GetClassNameW(HWND hWnd, LPWSTR lpClassName, int nMaxCount);
 
 // Window longs: pointer-sized values throughout (SetWindowLongW is the same call here).
 LONG_PTR WINAPI GetWindowLongPtrW(HWND hWnd, int nIndex);
@@ -328,13 +318,11 @@ LRESULT WINAPI SendMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 BOOL WINAPI PostMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 void WINAPI PostQuitMessage(int nExitCode);
 BOOL WINAPI GetMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax);
-BOOL WINAPI PeekMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, UINT wRemoveMsg);
 BOOL WINAPI TranslateMessage(const MSG* lpMsg);
 LRESULT WINAPI DispatchMessageW(const MSG* lpMsg);
 
 // Timers
 UINT_PTR WINAPI SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerFunc);
-BOOL WINAPI KillTimer(HWND hWnd, UINT_PTR uIDEvent);
 
 // Focus, activation, capture, input state
 HWND WINAPI SetFocus(HWND hWnd);
@@ -358,10 +346,6 @@ BOOL WINAPI UpdateWindow(HWND hWnd);
 BOOL WINAPI SetRect(LPRECT lprc, int xLeft, int yTop, int xRight, int yBottom);
 BOOL WINAPI PtInRect(const RECT* lprc, POINT pt);
 BOOL WINAPI OffsetRect(LPRECT lprc, int dx, int dy);
-BOOL WINAPI IsRectEmpty(const RECT* lprc);
-BOOL WINAPI IntersectRect(LPRECT lprcDst, const RECT* lprcSrc1, const RECT* lprcSrc2);
-BOOL WINAPI UnionRect(LPRECT lprcDst, const RECT* lprcSrc1, const RECT* lprcSrc2);
-BOOL WINAPI EqualRect(const RECT* lprc1, const RECT* lprc2);
 
 // System metrics, colours, monitors
 int WINAPI GetSystemMetrics(int nIndex);

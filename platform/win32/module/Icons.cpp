@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <tuple>
 
@@ -19,12 +18,10 @@ constexpr int kMaxIconSide = 256;
 
 struct Icon {
     IconImage image;
-    bool shared = false;
 };
 
 struct IconTable {
     HandleTable<Icon> icons{kHandleIcon};
-    std::map<std::tuple<WORD, int, int>, HICON> shared; // LR_SHARED loads: (group, cx, cy)
 };
 
 IconTable& IconTables() {
@@ -106,10 +103,9 @@ IconImage Scale(const IconImage& src, int cx, int cy) {
     return dst;
 }
 
-HICON AddIcon(IconImage image, bool shared) {
+HICON AddIcon(IconImage image) {
     auto icon = std::make_unique<Icon>();
     icon->image = std::move(image);
-    icon->shared = shared;
     return MakeHandle<HICON>(IconTables().icons.Add(std::move(icon)));
 }
 
@@ -189,11 +185,7 @@ bool DecodeIconImage(const std::uint8_t* data, std::size_t size, IconImage& imag
     return true;
 }
 
-HICON LoadIconFromGroup(WORD id, int cx, int cy, UINT flags) {
-    const bool shared = flags & LR_SHARED;
-    if (shared)
-        if (auto it = IconTables().shared.find({id, cx, cy}); it != IconTables().shared.end())
-            return it->second;
+HICON LoadIconFromGroup(WORD id, int cx, int cy) {
     HRSRC group = FindResourceW(ModuleHandle(), MAKEINTRESOURCEW(id), RT_GROUP_ICON);
     const ResourceEntry* g = EntryOf(group);
     if (!g)
@@ -203,12 +195,10 @@ HICON LoadIconFromGroup(WORD id, int cx, int cy, UINT flags) {
         SetLastError(ERROR_INVALID_DATA);
         return nullptr;
     }
-    // A side given as 0 is the system's icon side with LR_DEFAULTSIZE, and otherwise the chosen image's
-    // own; the image is chosen for the other side when only one is given.
-    const bool defaultSize = flags & LR_DEFAULTSIZE;
-    const int systemX = GetSystemMetrics(SM_CXICON), systemY = GetSystemMetrics(SM_CYICON);
-    const int chooseX = cx ? cx : cy && !defaultSize ? cy : systemX;
-    const int chooseY = cy ? cy : cx && !defaultSize ? cx : systemY;
+    // A side given as 0 is the chosen image's own; the image is chosen for the other side when only one
+    // is given, and for the system's icon size when neither is.
+    const int chooseX = cx ? cx : cy ? cy : GetSystemMetrics(SM_CXICON);
+    const int chooseY = cy ? cy : cx ? cx : GetSystemMetrics(SM_CYICON);
     const GroupEntry& chosen = Choose(entries, chooseX, chooseY);
     const ResourceEntry* e = EntryOf(FindResourceW(ModuleHandle(), MAKEINTRESOURCEW(chosen.id), RT_ICON));
     if (!e)
@@ -218,14 +208,11 @@ HICON LoadIconFromGroup(WORD id, int cx, int cy, UINT flags) {
         SetLastError(ERROR_INVALID_DATA);
         return nullptr;
     }
-    const int wantX = cx ? cx : defaultSize ? systemX : image.width;
-    const int wantY = cy ? cy : defaultSize ? systemY : image.height;
+    const int wantX = cx ? cx : image.width;
+    const int wantY = cy ? cy : image.height;
     if (image.width != wantX || image.height != wantY)
         image = Scale(image, wantX, wantY);
-    HICON icon = AddIcon(std::move(image), shared);
-    if (shared)
-        IconTables().shared[{id, cx, cy}] = icon;
-    return icon;
+    return AddIcon(std::move(image));
 }
 
 bool GetIconImage(HICON icon, IconImage& image) {
@@ -245,13 +232,10 @@ void CountIconHandles(LiveHandles& counts) {
 using namespace win32::detail;
 
 BOOL WINAPI DestroyIcon(HICON hIcon) {
-    const Icon* i = IconTables().icons.Find(HandleValue(hIcon));
-    if (!i) {
+    if (!IconTables().icons.Find(HandleValue(hIcon))) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
-    // Shared icons belong to the module and stay valid for everyone who loaded them.
-    if (!i->shared)
-        IconTables().icons.Remove(HandleValue(hIcon));
+    IconTables().icons.Remove(HandleValue(hIcon));
     return TRUE;
 }

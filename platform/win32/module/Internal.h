@@ -61,7 +61,8 @@ HBITMAP CreateBitmapFromResource(const std::uint8_t* data, std::size_t size);
 // others from the mask. False when the data is inconsistent.
 bool DecodeIconImage(const std::uint8_t* data, std::size_t size, IconImage& image);
 
-// The icon of group `id` at cx x cy (0 for the default size): the best image, scaled when needed.
-HICON LoadIconFromGroup(WORD id, int cx, int cy, UINT flags);
+// The icon of group `id` at cx x cy (a side of 0: the chosen image's own): the best image, scaled when
+// needed.
+HICON LoadIconFromGroup(WORD id, int cx, int cy);
 
 } // namespace win32::detail

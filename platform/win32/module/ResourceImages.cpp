@@ -89,7 +89,7 @@ HANDLE WINAPI LoadImageW(HINSTANCE hInst, LPCWSTR name, UINT type, int cx, int c
             SetLastError(ERROR_INVALID_PARAMETER);
             return nullptr;
         }
-        return LoadIconFromGroup(LOWORD(name), cx, cy, fuLoad);
+        return LoadIconFromGroup(LOWORD(name), cx, cy);
     default:
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;

@@ -14,7 +14,7 @@ struct Event;
 
 namespace win32::detail {
 
-// The window and message range of GetMessageW/PeekMessageW. A window filter takes its descendants
+// The window and message range of GetMessageW. A window filter takes its descendants
 // too; (HWND)-1 takes only messages without a window.
 struct MessageFilter {
     HWND window = nullptr;

@@ -1,8 +1,9 @@
-// The thread's one message queue. GetMessageW/PeekMessageW serve, in this order: posted messages, the
+// The thread's one message queue. GetMessageW serves, in this order: posted messages, the
 // quit request, input (SDL events are turned into messages only now), WM_PAINT, WM_TIMER. When nothing
 // is left the thread waits for input or the next due timer. What a message drew reaches the screen
 // when its dispatch ends, so a timer that is always due (a step slower than its period) cannot keep
 // frames off the screen.
+#include <algorithm>
 #include <climits>
 #include <deque>
 
@@ -32,22 +33,23 @@ MSG Make(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return m;
 }
 
+// The first message of `queue` that the filter accepts, or the end.
+std::deque<MSG>::iterator FindIn(std::deque<MSG>& queue, const MessageFilter& f) {
+    return std::find_if(queue.begin(), queue.end(), [&](const MSG& m) { return f.Takes(m.hwnd, m.message); });
+}
+
 // Takes the first message of `queue` that the filter accepts.
-bool TakeFrom(std::deque<MSG>& queue, const MessageFilter& f, bool remove, MSG& out) {
-    for (auto it = queue.begin(); it != queue.end(); ++it) {
-        if (!f.Takes(it->hwnd, it->message))
-            continue;
-        out = *it;
-        if (remove)
-            queue.erase(it);
-        return true;
-    }
-    return false;
+bool TakeFrom(std::deque<MSG>& queue, const MessageFilter& f, MSG& out) {
+    const auto it = FindIn(queue, f);
+    if (it == queue.end())
+        return false;
+    out = *it;
+    queue.erase(it);
+    return true;
 }
 
 bool InputWaiting(const MessageFilter& f) {
-    MSG ignored;
-    return TakeFrom(ThreadQueue().input, f, false, ignored);
+    return FindIn(ThreadQueue().input, f) != ThreadQueue().input.end();
 }
 
 // Converts SDL events until a message the filter takes is queued or no event is left. One at a time,
@@ -58,18 +60,17 @@ void FetchInput(const MessageFilter& f) {
         TranslateInputEvent(e);
 }
 
-bool Next(MSG& out, const MessageFilter& f, bool remove) {
+bool Next(MSG& out, const MessageFilter& f) {
     Queue& q = ThreadQueue();
-    if (TakeFrom(q.posted, f, remove, out))
+    if (TakeFrom(q.posted, f, out))
         return true;
     if (q.quit) {
         out = Make(nullptr, WM_QUIT, static_cast<WPARAM>(q.quitCode), 0);
-        if (remove)
-            q.quit = false;
+        q.quit = false;
         return true;
     }
     FetchInput(f);
-    if (TakeFrom(q.input, f, remove, out))
+    if (TakeFrom(q.input, f, out))
         return true;
     if (HWND h = FindWindowToPaint(f)) {
         out = Make(h, WM_PAINT, 0, 0);
@@ -79,8 +80,7 @@ bool Next(MSG& out, const MessageFilter& f, bool remove) {
     const Millis now = Now();
     if (FindDueTimer(f, now, t)) {
         out = Make(t.hwnd, WM_TIMER, t.id, reinterpret_cast<LPARAM>(t.proc));
-        if (remove)
-            TimerServed(t.hwnd, t.id, now);
+        TimerServed(t.hwnd, t.id, now);
         return true;
     }
     return false;
@@ -169,20 +169,11 @@ BOOL WINAPI GetMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFil
     for (;;) {
         if (!CheckFilterWindow(hWnd))
             return -1;
-        if (Next(*lpMsg, f, true))
+        if (Next(*lpMsg, f))
             return lpMsg->message == WM_QUIT ? FALSE : TRUE;
         PresentChangedSurfaces();
         Wait(f);
     }
-}
-
-BOOL WINAPI PeekMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, UINT wRemoveMsg) {
-    if (!lpMsg || !CheckFilterWindow(hWnd))
-        return FALSE;
-    if (Next(*lpMsg, MessageFilter{hWnd, wMsgFilterMin, wMsgFilterMax}, (wRemoveMsg & PM_REMOVE) != 0))
-        return TRUE;
-    PresentChangedSurfaces();
-    return FALSE;
 }
 
 LRESULT WINAPI SendMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {

@@ -1,12 +1,8 @@
 // Rectangle helpers. Left and top edges are inside a rectangle, right and bottom edges outside.
 // Coordinates wrap as 32-bit values instead of overflowing.
-#include <algorithm>
 #include <cstdint>
 
-#include "Rects.h"
 #include "winuser.h"
-
-using win32::detail::Empty;
 
 namespace {
 LONG Wrap(std::int64_t v) {
@@ -31,29 +27,4 @@ BOOL WINAPI OffsetRect(LPRECT lprc, int dx, int dy) {
     *lprc = {Wrap(std::int64_t{lprc->left} + dx), Wrap(std::int64_t{lprc->top} + dy),
              Wrap(std::int64_t{lprc->right} + dx), Wrap(std::int64_t{lprc->bottom} + dy)};
     return TRUE;
-}
-
-BOOL WINAPI IsRectEmpty(const RECT* lprc) {
-    return !lprc || Empty(*lprc);
-}
-
-// An empty intersection gives the empty rectangle and FALSE.
-BOOL WINAPI IntersectRect(LPRECT lprcDst, const RECT* lprcSrc1, const RECT* lprcSrc2) {
-    if (!lprcDst || !lprcSrc1 || !lprcSrc2)
-        return FALSE;
-    *lprcDst = win32::detail::Intersect(*lprcSrc1, *lprcSrc2);
-    return !Empty(*lprcDst);
-}
-
-// Empty rectangles take no part; the union of two empty ones is empty and FALSE.
-BOOL WINAPI UnionRect(LPRECT lprcDst, const RECT* lprcSrc1, const RECT* lprcSrc2) {
-    if (!lprcDst || !lprcSrc1 || !lprcSrc2)
-        return FALSE;
-    *lprcDst = win32::detail::Union(*lprcSrc1, *lprcSrc2);
-    return !Empty(*lprcDst);
-}
-
-BOOL WINAPI EqualRect(const RECT* lprc1, const RECT* lprc2) {
-    return lprc1 && lprc2 && lprc1->left == lprc2->left && lprc1->top == lprc2->top &&
-           lprc1->right == lprc2->right && lprc1->bottom == lprc2->bottom;
 }

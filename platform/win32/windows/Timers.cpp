@@ -96,12 +96,3 @@ UINT_PTR WINAPI SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC l
     w->timers.push_back(Timer{nIDEvent, period, due, lpTimerFunc, ++WindowManager().timerOrder});
     return nIDEvent ? nIDEvent : 1; // nonzero means success, even for id 0
 }
-
-BOOL WINAPI KillTimer(HWND hWnd, UINT_PTR uIDEvent) {
-    Window* w = FindWndOrSetError(hWnd);
-    if (!w) {
-        return FALSE;
-    }
-    const auto n = std::erase_if(w->timers, [uIDEvent](const Timer& t) { return t.id == uIDEvent; });
-    return n ? TRUE : FALSE;
-}

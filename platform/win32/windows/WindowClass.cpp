@@ -1,7 +1,6 @@
-// Window classes: registration, look-up by name or atom, class information.
+// Window classes: registration and look-up by name or atom.
 #include "windows/Internal.h"
 
-#include <algorithm>
 #include <cwctype>
 
 namespace win32::detail {
@@ -52,16 +51,4 @@ ATOM WINAPI RegisterClassExW(const WNDCLASSEXW* wc) {
     c->background = wc->hbrBackground;
     WindowManager().classes.push_back(c);
     return c->atom;
-}
-
-int WINAPI GetClassNameW(HWND hWnd, LPWSTR lpClassName, int nMaxCount) {
-    Window* w = FindWnd(hWnd);
-    if (!w || !lpClassName || nMaxCount <= 0) {
-        SetLastError(w ? ERROR_INVALID_PARAMETER : ERROR_INVALID_WINDOW_HANDLE);
-        return 0;
-    }
-    const int n = std::min<int>(static_cast<int>(w->cls->name.size()), nMaxCount - 1);
-    std::copy_n(w->cls->name.begin(), n, lpClassName);
-    lpClassName[n] = 0;
-    return n;
 }

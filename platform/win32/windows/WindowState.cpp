@@ -154,13 +154,6 @@ BOOL WINAPI IsIconic(HWND hWnd) {
     return w && (w->style & WS_MINIMIZE) ? TRUE : FALSE;
 }
 
-BOOL WINAPI SetWindowTextW(HWND hWnd, LPCWSTR lpString) {
-    if (!FindWndOrSetError(hWnd)) {
-        return FALSE;
-    }
-    return SendMessageW(hWnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(lpString)) ? TRUE : FALSE;
-}
-
 int WINAPI GetWindowTextW(HWND hWnd, LPWSTR lpString, int nMaxCount) {
     if (!lpString || nMaxCount <= 0)
         return 0;

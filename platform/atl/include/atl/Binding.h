@@ -10,7 +10,7 @@
 // Consequence of sharing the procedure: a window takes at most one object per procedure, so two
 // objects of the same window class cannot subclass one window (the second SubclassWindow fails).
 //
-// Windows being created (Create, DoModal) are bound at their first message: the creating call puts
+// Dialogs being created (DoModal) are bound at their first message: the creating call puts
 // its binding on the thread's list of pending creations and the start procedure takes it from there.
 #pragma once
 
@@ -29,14 +29,13 @@ public:
 
     // Allocates the binding if it has none yet and records whose it is; false when allocation fails.
     bool Init(const void* procedure, void* object);
-    bool IsAllocated() const noexcept { return m_pNode != nullptr; }
 
     // Enters (window, procedure) -> object in the thread's table, or removes it. Bind replaces any
     // earlier window of this binding.
     void Bind(HWND hWnd);
     void Unbind();
 
-    // The pending creation: Create and DoModal announce the object, the start procedure claims it.
+    // The pending creation: DoModal announces the object, the start procedure claims it.
     void BeginCreate();
     void CancelCreate(); // the creation ended without a message reaching the window
 

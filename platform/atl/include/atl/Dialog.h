@@ -6,6 +6,7 @@
 // The object is bound to its window at the window's first message (see Binding.h).
 #pragma once
 
+#include "atl/Module.h"
 #include "atl/WindowImpl.h"
 #include <windows.h>
 
@@ -26,7 +27,6 @@ template <class TBase = CWindow> class CDialogImplBaseT : public CWindowImplRoot
     }
 
 public:
-    virtual DLGPROC GetDialogProc() { return DialogProc; }
     virtual void OnFinalMessage(HWND /*hWnd*/) {}
 
     BOOL EndDialog(int nRetCode) { return ::EndDialog(this->m_hWnd, nRetCode); }
@@ -73,8 +73,6 @@ public:
         return DialogProc(hWnd, uMsg, wParam, lParam);
     }
 };
-
-typedef CDialogImplBaseT<CWindow> CDialogImplBase;
 
 template <class T, class TBase = CWindow> class CDialogImpl : public CDialogImplBaseT<TBase> {
 public:

@@ -1,7 +1,7 @@
 // CImage: a picture held in a DIB section, with ATL's accessors.
-// Offers: Create, Attach (DIBOR_DEFAULT / TOPDOWN / BOTTOMUP), Detach, Destroy, IsNull, GetWidth,
-// GetHeight, GetBPP, GetPitch, GetBits, Get/SetColorTable, GetDC/ReleaseDC (the image's own memory DC,
-// reference-counted), Load from a file (through GDI+), operator HBITMAP.
+// Offers: Create, Attach (DIBOR_DEFAULT / TOPDOWN / BOTTOMUP), Detach, Destroy, GetWidth,
+// GetHeight, GetBPP, GetPitch, GetBits, GetDC/ReleaseDC (the image's own memory DC,
+// reference-counted), Load from a file (through GDI+).
 // Leaves out: Save, drawing (BitBlt, Draw, StretchBlt), transparency, Load from a stream, resources.
 #pragma once
 
@@ -10,7 +10,6 @@
 class CImage {
 public:
     enum DIBOrientation { DIBOR_DEFAULT, DIBOR_TOPDOWN, DIBOR_BOTTOMUP };
-    static constexpr DWORD createAlphaChannel = 0x01;
 
     // Files whose declared size exceeds this many pixels on either side, or kMaxPixels in all, are
     // refused before decoding. The effect's arrays are indexed with 32-bit integers; a 32-bit process
@@ -34,20 +33,15 @@ public:
     HRESULT Load(LPCWSTR pszFileName);
     static const char* GetLastLoadError();
 
-    bool IsNull() const { return m_hBitmap == nullptr; }
     int GetWidth() const { return m_nWidth; }
     int GetHeight() const { return m_nHeight; }
     int GetBPP() const { return m_nBPP; }
     int GetPitch() const { return m_nPitch; }
     void* GetBits() { return m_pBits; }
     const void* GetBits() const { return m_pBits; }
-    void GetColorTable(UINT iFirstColor, UINT nColors, RGBQUAD* prgbColors) const;
-    void SetColorTable(UINT iFirstColor, UINT nColors, const RGBQUAD* prgbColors);
 
     HDC GetDC() const;
     void ReleaseDC() const;
-
-    operator HBITMAP() const { return m_hBitmap; }
 
 private:
     HBITMAP m_hBitmap = nullptr;

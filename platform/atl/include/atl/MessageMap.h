@@ -1,10 +1,11 @@
 // Message maps: CMessageMap and the macros that write a class's ProcessWindowMessage.
-// Offers: BEGIN_MSG_MAP / END_MSG_MAP, ALT_MSG_MAP, MESSAGE_HANDLER (LRESULT (UINT, WPARAM, LPARAM,
-// BOOL&)), COMMAND_HANDLER and COMMAND_ID_HANDLER (LRESULT (WORD code, WORD id, HWND, BOOL&)),
-// CHAIN_MSG_MAP (offers the message to a base class's map with map id 0).
+// Offers: BEGIN_MSG_MAP / END_MSG_MAP, MESSAGE_HANDLER (LRESULT (UINT, WPARAM, LPARAM, BOOL&)),
+// COMMAND_ID_HANDLER (LRESULT (WORD code, WORD id, HWND, BOOL&)), CHAIN_MSG_MAP (offers the message to
+// a base class's map with map id 0).
 // Each handler is called with bHandled TRUE; a handler that clears it lets the message go on to the
 // following entries. A map returns TRUE with lResult set when an entry handled the message.
-// Leaves out: range, notification and reflection handlers, dynamic chains, CHAIN_MSG_MAP_MEMBER.
+// Leaves out: alternate maps (ALT_MSG_MAP), COMMAND_HANDLER, range, notification and reflection
+// handlers, dynamic chains, CHAIN_MSG_MAP_MEMBER.
 #pragma once
 
 #include <windows.h>
@@ -36,22 +37,10 @@ public:                                                                         
                               DWORD dwMsgMapID = 0) override {                                               \
         ONDAVEL_MSG_MAP_BODY_BEGIN()
 
-#define ALT_MSG_MAP(msgMapID)                                                                                \
-    break;                                                                                                   \
-    case msgMapID:
-
 #define MESSAGE_HANDLER(msg, func)                                                                           \
     if (uMsg == (msg)) {                                                                                     \
         bHandled = TRUE;                                                                                     \
         lResult = func(uMsg, wParam, lParam, bHandled);                                                      \
-        if (bHandled)                                                                                        \
-            return TRUE;                                                                                     \
-    }
-
-#define COMMAND_HANDLER(id, code, func)                                                                      \
-    if (uMsg == WM_COMMAND && LOWORD(wParam) == (id) && HIWORD(wParam) == (code)) {                          \
-        bHandled = TRUE;                                                                                     \
-        lResult = func(HIWORD(wParam), LOWORD(wParam), reinterpret_cast<HWND>(lParam), bHandled);            \
         if (bHandled)                                                                                        \
             return TRUE;                                                                                     \
     }

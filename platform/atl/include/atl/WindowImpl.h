@@ -1,33 +1,26 @@
 // Window implementations: a C++ object that receives a window's messages through its message map.
-// Offers: CWinTraits and the usual trait sets, ATL_MSG (the message being processed), CWindowImplRoot
+// Offers: CWinTraits and CControlWinTraits, ATL_MSG (the message being processed), CWindowImplRoot
 // (binding, current message, destroyed mark), CWindowImplBaseT (the window procedure, SubclassWindow,
-// UnsubclassWindow, DefWindowProc, GetWindowProc, OnFinalMessage), CWindowImpl (Create with a window
-// class registered for T, DECLARE_WND_CLASS).
-// Leaves out: superclassing (DECLARE_WND_SUPERCLASS), message reflection, CWindowImpl's frame helpers.
+// DefWindowProc, GetWindowProc, OnFinalMessage), CWindowImpl.
+// Leaves out: creating windows (CWindowImpl::Create, window classes of its own), UnsubclassWindow,
+// superclassing, message reflection, CWindowImpl's frame helpers.
 // See Binding.h for what stands for the thunk.
 #pragma once
 
-#include <string>
-
 #include "atl/Binding.h"
 #include "atl/MessageMap.h"
-#include "atl/Module.h"
 #include "atl/Window.h"
 
-template <DWORD t_dwStyle = 0, DWORD t_dwExStyle = 0> class CWinTraits {
-public:
-    static DWORD GetWndStyle(DWORD dwStyle) { return dwStyle == 0 ? t_dwStyle : dwStyle; }
-    static DWORD GetWndExStyle(DWORD dwExStyle) { return dwExStyle == 0 ? t_dwExStyle : dwExStyle; }
-};
+// The styles a window created for the implementation would have; since windows are only subclassed
+// here, no window takes them.
+template <DWORD t_dwStyle = 0, DWORD t_dwExStyle = 0> class CWinTraits {};
 
 typedef CWinTraits<WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0> CControlWinTraits;
-typedef CWinTraits<WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0> CFrameWinTraits;
 
 // The message an object is processing, kept while nested messages come and go.
 struct ATL_MSG : public MSG {
-    BOOL bHandled;
     ATL_MSG(HWND hWnd, UINT uMsg, WPARAM wParamIn, LPARAM lParamIn)
-    noexcept : MSG{hWnd, uMsg, wParamIn, lParamIn, 0, {0, 0}}, bHandled(TRUE) {}
+    noexcept : MSG{hWnd, uMsg, wParamIn, lParamIn, 0, {0, 0}} {}
 };
 
 template <class TBase = CWindow> class CWindowImplRoot : public TBase, public CMessageMap {
@@ -42,8 +35,6 @@ public:
     CWindowImplRoot(const CWindowImplRoot&) = delete;
     CWindowImplRoot& operator=(const CWindowImplRoot&) = delete;
     virtual ~CWindowImplRoot() = default; // the binding is freed by m_thunk; no window is touched
-
-    const ATL_MSG* GetCurrentMessage() const { return m_pCurrentMsg; }
 
 protected:
     // The end of a message for this object: once the window has gone and no outer message of it is
@@ -67,9 +58,6 @@ public:
 
     virtual WNDPROC GetWindowProc() { return WindowProc; }
     virtual void OnFinalMessage(HWND /*hWnd*/) {}
-
-    static DWORD GetWndStyle(DWORD dwStyle) { return TWinTraits::GetWndStyle(dwStyle); }
-    static DWORD GetWndExStyle(DWORD dwExStyle) { return TWinTraits::GetWndExStyle(dwExStyle); }
 
     // Replaces the window's procedure with this object's. FALSE, with nothing changed, when the
     // object is already attached, the binding cannot be allocated, the window already has an object
@@ -98,29 +86,9 @@ public:
         return TRUE;
     }
 
-    // Puts the previous procedure back, if ours is still the window's (or bForce), and detaches.
-    // Returns the window, or null when nothing was done.
-    HWND UnsubclassWindow(BOOL bForce = FALSE) {
-        if (!this->m_hWnd)
-            return nullptr;
-        WNDPROC pfnActive = reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(this->m_hWnd, GWLP_WNDPROC));
-        if (!bForce && pfnActive != GetWindowProc())
-            return nullptr;
-        if (!::SetWindowLongPtrW(this->m_hWnd, GWLP_WNDPROC,
-                                 reinterpret_cast<LONG_PTR>(m_pfnSuperWindowProc)))
-            return nullptr;
-        m_pfnSuperWindowProc = ::DefWindowProcW;
-        this->m_thunk.Unbind();
-        return this->Detach();
-    }
-
     // The previous procedure's answer to a message.
     LRESULT DefWindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam) {
         return ::CallWindowProcW(m_pfnSuperWindowProc, this->m_hWnd, uMsg, wParam, lParam);
-    }
-    LRESULT DefWindowProc() {
-        const ATL_MSG* pMsg = this->m_pCurrentMsg;
-        return pMsg ? DefWindowProc(pMsg->message, pMsg->wParam, pMsg->lParam) : 0;
     }
 
     static LRESULT CALLBACK WindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
@@ -158,87 +126,8 @@ public:
         CWindowImplBaseT::FinishMessage(pThis, pOldMsg);
         return lRes;
     }
-
-    // The class procedure of windows made by Create: binds the window to the object that is
-    // creating it, then hands over to WindowProc for good.
-    static LRESULT CALLBACK StartWindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
-        const void* key = reinterpret_cast<const void*>(&WindowProc);
-        auto* pThis = static_cast<CWindowImplBaseT*>(atl::detail::CWndBinding::ClaimCreate(hWnd, key));
-        if (!pThis)
-            return ::DefWindowProcW(hWnd, uMsg, wParam, lParam);
-        pThis->m_hWnd = hWnd;
-        ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowProc));
-        return WindowProc(hWnd, uMsg, wParam, lParam);
-    }
-
-protected:
-    HWND CreateImpl(LPCWSTR lpszClassName, HWND hWndParent, int x, int y, int cx, int cy,
-                    LPCWSTR szWindowName, DWORD dwStyle, DWORD dwExStyle, HMENU hMenu, LPVOID lpCreateParam) {
-        if (this->m_hWnd)
-            return nullptr;
-        if (!this->m_thunk.Init(reinterpret_cast<const void*>(&WindowProc), this)) {
-            ::SetLastError(ERROR_OUTOFMEMORY);
-            return nullptr;
-        }
-        m_pfnSuperWindowProc = ::DefWindowProcW;
-        this->m_thunk.BeginCreate();
-        HWND hWnd = ::CreateWindowExW(dwExStyle, lpszClassName, szWindowName, dwStyle, x, y, cx, cy,
-                                      hWndParent, hMenu, CAtlBaseModule::GetModuleInstance(), lpCreateParam);
-        this->m_thunk.CancelCreate(); // still pending only if no message reached the window
-        return hWnd;
-    }
 };
 
-typedef CWindowImplBaseT<CWindow> CWindowImplBase;
-
-// A window class name of T's own: DECLARE_WND_CLASS(L"name") in T, or one made up for T.
-#define DECLARE_WND_CLASS(WndClassName)                                                                      \
-    static LPCWSTR GetWndClassName() {                                                                       \
-        return WndClassName;                                                                                 \
-    }
-
+// A window implementation of T's own, attached to an existing window with SubclassWindow.
 template <class T, class TBase = CWindow, class TWinTraits = CControlWinTraits>
-class CWindowImpl : public CWindowImplBaseT<TBase, TWinTraits> {
-public:
-    static LPCWSTR GetWndClassName() { return nullptr; }
-
-    // Registers T's window class on first use and creates the window; the object is bound to it from
-    // its first message on. Null on failure (ERROR_OUTOFMEMORY when the binding cannot be allocated).
-    HWND Create(HWND hWndParent, const RECT& rect = RECT{CW_USEDEFAULT, CW_USEDEFAULT, 0, 0},
-                LPCWSTR szWindowName = nullptr, DWORD dwStyle = 0, DWORD dwExStyle = 0, UINT_PTR nID = 0,
-                LPVOID lpCreateParam = nullptr) {
-        LPCWSTR className = RegisterWndClass();
-        if (!className)
-            return nullptr;
-        dwStyle = T::GetWndStyle(dwStyle);
-        dwExStyle = T::GetWndExStyle(dwExStyle);
-        // The default rectangle asks for the default position and size.
-        const bool byDefault = rect.left == CW_USEDEFAULT;
-        const int cx = byDefault ? CW_USEDEFAULT : rect.right - rect.left;
-        const int cy = byDefault ? CW_USEDEFAULT : rect.bottom - rect.top;
-        HMENU hMenu = (dwStyle & WS_CHILD) ? reinterpret_cast<HMENU>(nID) : nullptr;
-        return this->CreateImpl(className, hWndParent, rect.left, rect.top, cx, cy, szWindowName, dwStyle,
-                                dwExStyle, hMenu, lpCreateParam);
-    }
-
-private:
-    static LPCWSTR RegisterWndClass() {
-        static const std::wstring name = [] {
-            if (LPCWSTR declared = T::GetWndClassName())
-                return std::wstring(declared);
-            // Unique per T: the address of this very function.
-            return L"ATL:" + std::to_wstring(reinterpret_cast<std::uintptr_t>(&RegisterWndClass));
-        }();
-        static const bool registered = [] {
-            WNDCLASSEXW wc{};
-            wc.cbSize = sizeof wc;
-            wc.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
-            wc.lpfnWndProc = CWindowImplBaseT<TBase, TWinTraits>::StartWindowProc;
-            wc.hInstance = CAtlBaseModule::GetModuleInstance();
-            wc.hbrBackground = ::GetSysColorBrush(COLOR_WINDOW);
-            wc.lpszClassName = name.c_str();
-            return ::RegisterClassExW(&wc) != 0 || ::GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
-        }();
-        return registered ? name.c_str() : nullptr;
-    }
-};
+class CWindowImpl : public CWindowImplBaseT<TBase, TWinTraits> {};
