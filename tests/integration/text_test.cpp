@@ -1,6 +1,7 @@
 // Fonts, metrics and text drawing on memory DCs, as the dialogs and controls use them.
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <filesystem>
 #include <limits>
 #include <string>
@@ -206,6 +207,39 @@ TEST(Text, DrawnTextPutsInkInsideItsExtentWithTheTextColour) {
     SelectObject(canvas.dc, GetStockObject(SYSTEM_FONT));
     SelectObject(opaque.dc, GetStockObject(SYSTEM_FONT));
     SelectObject(small.dc, GetStockObject(SYSTEM_FONT));
+    DeleteObject(font);
+}
+
+// As GDI draws a line: each character's glyph at the pen, which its advance moves on, so letters the
+// face could join ("fi", "fl", "ff") or kern ("To") look as they do one by one.
+TEST(Text, ALineIsDrawnAsItsCharactersSideBySide) {
+    HFONT font = DialogFont();
+    for (const wchar_t* text : {L"find", L"file", L"flow", L"offer", L"To", L"AVAJ"}) {
+        Canvas whole(80, 20), pieces(80, 20);
+        for (HDC dc : {whole.dc, pieces.dc}) {
+            SelectObject(dc, font);
+            SetBkMode(dc, TRANSPARENT);
+        }
+        DrawLineAt(whole.dc, 4, 2, text);
+        int pen = 4;
+        for (const wchar_t* c = text; *c; ++c) {
+            const wchar_t one[] = {*c, 0};
+            DrawLineAt(pieces.dc, pen, 2, one);
+            SIZE extent{};
+            GetTextExtentPoint32W(pieces.dc, one, 1, &extent);
+            pen += extent.cx;
+        }
+        // Where glyph edges overlap, blending them one after the other may round differently.
+        int differing = 0;
+        for (int y = 0; y < whole.height; ++y)
+            for (int x = 0; x < whole.width; ++x) {
+                const int a = whole.At(x, y) & 0xFF, b = pieces.At(x, y) & 0xFF;
+                differing += (a > b ? a - b : b - a) > 2;
+            }
+        EXPECT_EQ(differing, 0) << "\"" << std::string(text, text + std::wcslen(text)) << "\"";
+        for (HDC dc : {whole.dc, pieces.dc})
+            SelectObject(dc, GetStockObject(SYSTEM_FONT));
+    }
     DeleteObject(font);
 }
 
