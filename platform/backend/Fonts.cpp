@@ -220,14 +220,16 @@ std::uint32_t CharacterOf(wchar_t c) {
 }
 
 // The glyph of one character, rendered alone so that no neighbour changes it. SDL_ttf's surface for a
-// single character starts at the glyph's left bearing when that is negative, else at the pen.
-const Glyph* GlyphOf(const FontFace& face, std::uint32_t code) {
+// single character starts at the glyph's left bearing when that is negative, else at the pen; it makes
+// none for a character of no width (a soft hyphen, say), which then draws nothing and takes no room.
+const Glyph& GlyphOf(const FontFace& face, std::uint32_t code) {
     if (auto it = face.glyphs.find(code); it != face.glyphs.end())
-        return &it->second;
-    Glyph glyph;
-    int minx = 0, maxx = 0, miny = 0, maxy = 0;
-    if (TTF_GlyphMetrics32(face.font, code, &minx, &maxx, &miny, &maxy, &glyph.advance) != 0)
-        return nullptr;
+        return it->second;
+    Glyph& glyph = face.glyphs[code];
+    int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+    if (TTF_GlyphMetrics32(face.font, code, &minx, &maxx, &miny, &maxy, &advance) != 0)
+        return glyph;
+    glyph.advance = advance;
     glyph.left = std::min(0, minx);
     std::string utf8;
     AppendUtf8(utf8, code);
@@ -258,9 +260,7 @@ const Glyph* GlyphOf(const FontFace& face, std::uint32_t code) {
         SDL_FreeSurface(argb);
     if (surface)
         SDL_FreeSurface(surface);
-    if (!argb)
-        return nullptr;
-    return &face.glyphs.emplace(code, std::move(glyph)).first->second;
+    return glyph;
 }
 
 } // namespace
@@ -312,8 +312,7 @@ int TextWidth(const FontFace* face, const wchar_t* text, std::size_t length) {
     int width = 0;
     for (std::size_t i = 0; i < length; ++i)
         if (text[i] != L'\0')
-            if (const Glyph* glyph = GlyphOf(*face, CharacterOf(text[i])))
-                width += glyph->advance;
+            width += GlyphOf(*face, CharacterOf(text[i])).advance;
     return width;
 }
 
@@ -328,13 +327,13 @@ bool RenderText(const FontFace* face, const wchar_t* text, std::size_t length, C
     for (std::size_t i = 0; i < length; ++i) {
         if (text[i] == L'\0')
             continue;
-        const Glyph* glyph = GlyphOf(*face, CharacterOf(text[i]));
-        if (!glyph)
-            return false;
-        placed.push_back({glyph, pen + glyph->left});
-        left = std::min(left, pen + glyph->left);
-        right = std::max(right, pen + glyph->left + glyph->mask.width);
-        pen += glyph->advance;
+        const Glyph& glyph = GlyphOf(*face, CharacterOf(text[i]));
+        if (glyph.mask.width > 0) {
+            placed.push_back({&glyph, pen + glyph.left});
+            left = std::min(left, pen + glyph.left);
+            right = std::max(right, pen + glyph.left + glyph.mask.width);
+        }
+        pen += glyph.advance;
     }
     if (placed.empty())
         return true;

@@ -1,7 +1,6 @@
 // Fonts, metrics and text drawing on memory DCs, as the dialogs and controls use them.
 #include <gtest/gtest.h>
 
-#include <cwchar>
 #include <filesystem>
 #include <limits>
 #include <string>
@@ -214,7 +213,8 @@ TEST(Text, DrawnTextPutsInkInsideItsExtentWithTheTextColour) {
 // face could join ("fi", "fl", "ff") or kern ("To") look as they do one by one.
 TEST(Text, ALineIsDrawnAsItsCharactersSideBySide) {
     HFONT font = DialogFont();
-    for (const wchar_t* text : {L"find", L"file", L"flow", L"offer", L"To", L"AVAJ"}) {
+    // With a character that has no width at all, which SDL_ttf will not render on its own.
+    for (const wchar_t* text : {L"find", L"file", L"flow", L"offer", L"To", L"AVAJ", L"soft\u00ADhyphen"}) {
         Canvas whole(80, 20), pieces(80, 20);
         for (HDC dc : {whole.dc, pieces.dc}) {
             SelectObject(dc, font);
@@ -236,7 +236,10 @@ TEST(Text, ALineIsDrawnAsItsCharactersSideBySide) {
                 const int a = whole.At(x, y) & 0xFF, b = pieces.At(x, y) & 0xFF;
                 differing += (a > b ? a - b : b - a) > 2;
             }
-        EXPECT_EQ(differing, 0) << "\"" << std::string(text, text + std::wcslen(text)) << "\"";
+        std::string name;
+        for (const wchar_t* c = text; *c; ++c)
+            name += *c < 0x80 ? static_cast<char>(*c) : '?';
+        EXPECT_EQ(differing, 0) << "\"" << name << "\"";
         for (HDC dc : {whole.dc, pieces.dc})
             SelectObject(dc, GetStockObject(SYSTEM_FONT));
     }
