@@ -17,11 +17,19 @@
 
 namespace backend {
 
+// One character's glyph as drawn: its coverage from column `left` (<= 0) relative to the pen, and the
+// advance that moves the pen on.
+struct Glyph {
+    int left = 0, advance = 0;
+    CoverageMask mask; // the face's line cell high
+};
+
 struct FontFace {
     TTF_Font* font = nullptr;
     std::string file;
     FontMetrics metrics;
-    int baselineShift = 0; // rows from SDL_ttf's baseline down to ours
+    int baselineShift = 0;                         // rows from SDL_ttf's baseline down to ours
+    mutable std::map<std::uint32_t, Glyph> glyphs; // rendered on first use
 };
 
 namespace {
@@ -205,12 +213,54 @@ void Measure(FontFace& face, const WinExtent& extent, int em) {
     }
 }
 
-// UTF-8 for SDL_ttf, where a NUL ends the string: it is shown as nothing rather than cut the rest
-// (backend::ToUtf8 keeps it).
-std::string TextForTtf(const wchar_t* text, std::size_t length) {
-    std::string out = backend::ToUtf8(std::wstring_view(text, length));
-    std::erase(out, '\0'); // UTF-8 has no other zero byte
-    return out;
+// The character SDL_ttf is given for one wide character: U+FFFD for a value that is no character.
+std::uint32_t CharacterOf(wchar_t c) {
+    const auto code = static_cast<std::uint32_t>(c);
+    return code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF) ? code : 0xFFFD;
+}
+
+// The glyph of one character, rendered alone so that no neighbour changes it. SDL_ttf's surface for a
+// single character starts at the glyph's left bearing when that is negative, else at the pen; it makes
+// none for a character of no width (a soft hyphen, say), which then draws nothing and takes no room.
+const Glyph& GlyphOf(const FontFace& face, std::uint32_t code) {
+    if (auto it = face.glyphs.find(code); it != face.glyphs.end())
+        return it->second;
+    Glyph& glyph = face.glyphs[code];
+    int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+    if (TTF_GlyphMetrics32(face.font, code, &minx, &maxx, &miny, &maxy, &advance) != 0)
+        return glyph;
+    glyph.advance = advance;
+    glyph.left = std::min(0, minx);
+    std::string utf8;
+    AppendUtf8(utf8, code);
+    SDL_Surface* surface = TTF_RenderUTF8_Blended(face.font, utf8.c_str(), SDL_Color{255, 255, 255, 255});
+    SDL_Surface* argb = surface && surface->format->format != SDL_PIXELFORMAT_ARGB8888
+                            ? SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0)
+                            : surface;
+    if (argb) {
+        // The mask is the face's line cell: SDL_ttf's rows move by the baseline shift, and ink outside
+        // the cell is dropped as Windows clips it.
+        CoverageMask& mask = glyph.mask;
+        mask.width = argb->w;
+        mask.height = face.metrics.height;
+        mask.alpha.assign(static_cast<std::size_t>(mask.width) * mask.height, 0);
+        for (int y = 0; y < argb->h; ++y) {
+            const int to = y + face.baselineShift;
+            if (to < 0 || to >= mask.height)
+                continue;
+            const auto* row =
+                reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) +
+                                                       static_cast<std::ptrdiff_t>(y) * argb->pitch);
+            for (int x = 0; x < argb->w; ++x)
+                mask.alpha[static_cast<std::size_t>(to) * mask.width + x] =
+                    static_cast<std::uint8_t>(row[x] >> 24);
+        }
+    }
+    if (argb && argb != surface)
+        SDL_FreeSurface(argb);
+    if (surface)
+        SDL_FreeSurface(surface);
+    return glyph;
 }
 
 } // namespace
@@ -255,47 +305,52 @@ const std::string& FileOf(const FontFace* face) {
     return face->file;
 }
 
+// Both place each character at the sum of the advances before it, as GDI does: SDL_ttf would shape the
+// whole string, joining letters into ligatures and applying the face's kerning pairs. A NUL shows as
+// nothing.
 int TextWidth(const FontFace* face, const wchar_t* text, std::size_t length) {
-    const std::string utf8 = TextForTtf(text, length);
-    int w = 0, h = 0;
-    if (utf8.empty() || TTF_SizeUTF8(face->font, utf8.c_str(), &w, &h) != 0)
-        return 0;
-    return w;
+    int width = 0;
+    for (std::size_t i = 0; i < length; ++i)
+        if (text[i] != L'\0')
+            width += GlyphOf(*face, CharacterOf(text[i])).advance;
+    return width;
 }
 
 bool RenderText(const FontFace* face, const wchar_t* text, std::size_t length, CoverageMask& mask) {
     mask = CoverageMask{};
-    const std::string utf8 = TextForTtf(text, length);
-    if (utf8.empty())
-        return true;
-    SDL_Surface* surface = TTF_RenderUTF8_Blended(face->font, utf8.c_str(), SDL_Color{255, 255, 255, 255});
-    if (!surface)
-        return false;
-    SDL_Surface* argb = surface->format->format == SDL_PIXELFORMAT_ARGB8888
-                            ? surface
-                            : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (!argb) {
-        SDL_FreeSurface(surface);
-        return false;
+    struct Placed {
+        const Glyph* glyph;
+        int x;
+    };
+    std::vector<Placed> placed;
+    int pen = 0, left = 0, right = 0;
+    for (std::size_t i = 0; i < length; ++i) {
+        if (text[i] == L'\0')
+            continue;
+        const Glyph& glyph = GlyphOf(*face, CharacterOf(text[i]));
+        if (glyph.mask.width > 0) {
+            placed.push_back({&glyph, pen + glyph.left});
+            left = std::min(left, pen + glyph.left);
+            right = std::max(right, pen + glyph.left + glyph.mask.width);
+        }
+        pen += glyph.advance;
     }
-    // The mask is the face's line cell: SDL_ttf's rows move by the baseline shift, and ink outside the
-    // cell is dropped as Windows clips it.
-    mask.width = argb->w;
+    if (placed.empty())
+        return true;
+    mask.left = left;
+    mask.width = right - left;
     mask.height = face->metrics.height;
     mask.alpha.assign(static_cast<std::size_t>(mask.width) * mask.height, 0);
-    for (int y = 0; y < argb->h; ++y) {
-        const int to = y + face->baselineShift;
-        if (to < 0 || to >= mask.height)
-            continue;
-        const auto* row = reinterpret_cast<const std::uint32_t*>(
-            static_cast<const std::uint8_t*>(argb->pixels) + static_cast<std::ptrdiff_t>(y) * argb->pitch);
-        for (int x = 0; x < argb->w; ++x)
-            mask.alpha[static_cast<std::size_t>(to) * mask.width + x] =
-                static_cast<std::uint8_t>(row[x] >> 24);
+    for (const Placed& p : placed) {
+        const CoverageMask& g = p.glyph->mask;
+        for (int y = 0; y < g.height; ++y)
+            for (int x = 0; x < g.width; ++x) {
+                // Overlapping edges cover as the second glyph blended over the first would.
+                std::uint8_t& to = mask.alpha[static_cast<std::size_t>(y) * mask.width + (p.x - left + x)];
+                const unsigned a = to, b = g.alpha[static_cast<std::size_t>(y) * g.width + x];
+                to = static_cast<std::uint8_t>(a + b - (a * b + 127) / 255);
+            }
     }
-    if (argb != surface)
-        SDL_FreeSurface(argb);
-    SDL_FreeSurface(surface);
     return true;
 }
 

@@ -209,6 +209,43 @@ TEST(Text, DrawnTextPutsInkInsideItsExtentWithTheTextColour) {
     DeleteObject(font);
 }
 
+// As GDI draws a line: each character's glyph at the pen, which its advance moves on, so letters the
+// face could join ("fi", "fl", "ff") or kern ("To") look as they do one by one.
+TEST(Text, ALineIsDrawnAsItsCharactersSideBySide) {
+    HFONT font = DialogFont();
+    // With a character that has no width at all, which SDL_ttf will not render on its own.
+    for (const wchar_t* text : {L"find", L"file", L"flow", L"offer", L"To", L"AVAJ", L"soft\u00ADhyphen"}) {
+        Canvas whole(80, 20), pieces(80, 20);
+        for (HDC dc : {whole.dc, pieces.dc}) {
+            SelectObject(dc, font);
+            SetBkMode(dc, TRANSPARENT);
+        }
+        DrawLineAt(whole.dc, 4, 2, text);
+        int pen = 4;
+        for (const wchar_t* c = text; *c; ++c) {
+            const wchar_t one[] = {*c, 0};
+            DrawLineAt(pieces.dc, pen, 2, one);
+            SIZE extent{};
+            GetTextExtentPoint32W(pieces.dc, one, 1, &extent);
+            pen += extent.cx;
+        }
+        // Where glyph edges overlap, blending them one after the other may round differently.
+        int differing = 0;
+        for (int y = 0; y < whole.height; ++y)
+            for (int x = 0; x < whole.width; ++x) {
+                const int a = whole.At(x, y) & 0xFF, b = pieces.At(x, y) & 0xFF;
+                differing += (a > b ? a - b : b - a) > 2;
+            }
+        std::string name;
+        for (const wchar_t* c = text; *c; ++c)
+            name += *c < 0x80 ? static_cast<char>(*c) : '?';
+        EXPECT_EQ(differing, 0) << "\"" << name << "\"";
+        for (HDC dc : {whole.dc, pieces.dc})
+            SelectObject(dc, GetStockObject(SYSTEM_FONT));
+    }
+    DeleteObject(font);
+}
+
 TEST(Text, DrawTextWrapsMeasuresAndCentres) {
     Canvas canvas(200, 120);
     HFONT font = DialogFont();

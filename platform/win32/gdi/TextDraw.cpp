@@ -57,12 +57,14 @@ void DrawLine(const DrawTarget& t, const RECT& clip, backend::FontFace* face, st
     const std::uint32_t ink = PixelWord(state.textColor);
     backend::CoverageMask mask;
     if (length > 0 && backend::RenderText(face, text, length, mask)) {
-        const LONG x0 = std::max<LONG>(sx, clip.left), x1 = std::min<LONG>(sx + mask.width, clip.right);
+        const std::int64_t mx = std::int64_t{sx} + mask.left; // where the mask's column 0 lies
+        const LONG x0 = static_cast<LONG>(std::max<std::int64_t>(mx, clip.left));
+        const LONG x1 = static_cast<LONG>(std::min<std::int64_t>(mx + mask.width, clip.right));
         const LONG y0 = std::max<LONG>(sy, clip.top), y1 = std::min<LONG>(sy + mask.height, clip.bottom);
         for (LONG py = y0; py < y1; ++py) {
             const std::uint8_t* row = mask.alpha.data() + static_cast<std::size_t>(py - sy) * mask.width;
             for (LONG px = x0; px < x1; ++px)
-                if (const unsigned a = row[px - sx])
+                if (const unsigned a = row[px - mx])
                     t.At(px, py) = a == 255 ? ink : Blend(t.At(px, py), ink, a);
         }
         drawn = Union(drawn, RECT{x0, y0, x1, y1});

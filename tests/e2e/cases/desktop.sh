@@ -119,6 +119,24 @@ case_activate_disabled_owner() {
   close_box_demo_and_main "$box" "$main"
 }
 
+# The dialogs have no minimise box, but a window manager may minimise them anyway (openbox offers it on
+# every window, and minimises the message box alone). The main dialog brought forward, by the window
+# manager as the box goes or by the user, hands the activation to the box: it comes back and takes the
+# keyboard, rather than leave a main dialog that takes no input and nothing on the screen that does.
+case_minimized_dialog_comes_back() {
+  start_desktop
+  local main box
+  open_missing_picture_box
+  wait_focus "$box"
+  xdotool windowminimize "$box"
+  sleep 0.5
+  note "after minimising, the message box is $(xwininfo -id "$box" | sed -n 's/.*Map State: //p')"
+  xdotool windowactivate "$main"
+  wait_shown "$box"
+  wait_focus "$box"
+  close_box_demo_and_main "$box" "$main"
+}
+
 # Another program taking the keyboard deactivates the main dialog: its focused button no longer shows
 # the focus, as on Windows. Given the keyboard back, it shows it again.
 case_deactivated_by_another_program() {

@@ -1,7 +1,9 @@
 // Fonts for the text code: typefaces found through fontconfig, measured and rasterised with SDL2_ttf.
 // Offers: opening a face by family, pixel size, weight and slant (cached for the process), its metrics,
-// the advance width of a string, and a string rendered as an 8-bit coverage mask.
-// Leaves out: glyph-level access, kerning control, hinting choices, colour fonts, font files by path.
+// the advance width of a string, and a string rendered as an 8-bit coverage mask, both laid out as GDI
+// lays out a line: each character at the sum of the advances before it.
+// Leaves out: glyph-level access, kerning and ligatures, hinting choices, colour fonts, font files by
+// path.
 #pragma once
 
 #include <cstdint>
@@ -42,9 +44,10 @@ const std::string& FileOf(const FontFace* face);
 int TextWidth(const FontFace* face, const wchar_t* text, std::size_t length);
 
 // A string rasterised at the face's size: `width` x `height` coverage values 0-255, row 0 at the top of
-// the line cell (the baseline lies `ascent` rows down).
+// the line cell (the baseline lies `ascent` rows down), column 0 `left` pixels (<= 0) from where the
+// line starts: a glyph may reach left of its pen.
 struct CoverageMask {
-    int width = 0, height = 0;
+    int left = 0, width = 0, height = 0;
     std::vector<std::uint8_t> alpha;
 };
 bool RenderText(const FontFace* face, const wchar_t* text, std::size_t length, CoverageMask& mask);
