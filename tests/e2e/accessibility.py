@@ -72,7 +72,9 @@ def states(accessible):
 
 
 def children(accessible):
-    return [accessible.getChildAtIndex(i) for i in range(accessible.childCount)]
+    # A child that leaves between the count and the fetch comes back as None, as it does to screen readers.
+    found = (accessible.getChildAtIndex(i) for i in range(accessible.childCount))
+    return [child for child in found if child is not None]
 
 
 def descendants(accessible):
