@@ -221,7 +221,9 @@ std::uint32_t CharacterOf(wchar_t c) {
 
 // The glyph of one character, rendered alone so that no neighbour changes it. SDL_ttf's surface for a
 // single character starts at the glyph's left bearing when that is negative, else at the pen; it makes
-// none for a character of no width (a soft hyphen, say), which then draws nothing and takes no room.
+// none for a character its shaping gives no width (a soft hyphen, a zero-width space, a byte-order
+// mark), though the face's glyph for it may have an advance: such a character draws nothing and takes
+// no room, as in a line SDL_ttf shapes whole.
 const Glyph& GlyphOf(const FontFace& face, std::uint32_t code) {
     if (auto it = face.glyphs.find(code); it != face.glyphs.end())
         return it->second;
@@ -229,12 +231,14 @@ const Glyph& GlyphOf(const FontFace& face, std::uint32_t code) {
     int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
     if (TTF_GlyphMetrics32(face.font, code, &minx, &maxx, &miny, &maxy, &advance) != 0)
         return glyph;
-    glyph.advance = advance;
-    glyph.left = std::min(0, minx);
     std::string utf8;
     AppendUtf8(utf8, code);
     SDL_Surface* surface = TTF_RenderUTF8_Blended(face.font, utf8.c_str(), SDL_Color{255, 255, 255, 255});
-    SDL_Surface* argb = surface && surface->format->format != SDL_PIXELFORMAT_ARGB8888
+    if (!surface)
+        return glyph;
+    glyph.advance = advance;
+    glyph.left = std::min(0, minx);
+    SDL_Surface* argb = surface->format->format != SDL_PIXELFORMAT_ARGB8888
                             ? SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0)
                             : surface;
     if (argb) {
@@ -258,8 +262,7 @@ const Glyph& GlyphOf(const FontFace& face, std::uint32_t code) {
     }
     if (argb && argb != surface)
         SDL_FreeSurface(argb);
-    if (surface)
-        SDL_FreeSurface(surface);
+    SDL_FreeSurface(surface);
     return glyph;
 }
 
