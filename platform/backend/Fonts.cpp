@@ -216,7 +216,7 @@ void Measure(FontFace& face, const WinExtent& extent, int em) {
 // The character SDL_ttf is given for one wide character: U+FFFD for a value that is no character.
 std::uint32_t CharacterOf(wchar_t c) {
     const auto code = static_cast<std::uint32_t>(c);
-    return code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF) ? code : 0xFFFD;
+    return IsCharacter(code) ? code : 0xFFFD;
 }
 
 // The glyph of one character, rendered alone so that no neighbour changes it. SDL_ttf's surface for a
