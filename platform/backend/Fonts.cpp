@@ -319,8 +319,8 @@ int TextWidth(const FontFace* face, const wchar_t* text, std::size_t length) {
     return width;
 }
 
-bool RenderText(const FontFace* face, const wchar_t* text, std::size_t length, CoverageMask& mask) {
-    mask = CoverageMask{};
+CoverageMask RenderText(const FontFace* face, const wchar_t* text, std::size_t length) {
+    CoverageMask mask;
     struct Placed {
         const Glyph* glyph;
         int x;
@@ -339,7 +339,7 @@ bool RenderText(const FontFace* face, const wchar_t* text, std::size_t length, C
         pen += glyph.advance;
     }
     if (placed.empty())
-        return true;
+        return mask;
     mask.left = left;
     mask.width = right - left;
     mask.height = face->metrics.height;
@@ -354,7 +354,7 @@ bool RenderText(const FontFace* face, const wchar_t* text, std::size_t length, C
                 to = static_cast<std::uint8_t>(a + b - (a * b + 127) / 255);
             }
     }
-    return true;
+    return mask;
 }
 
 } // namespace backend
