@@ -1,6 +1,8 @@
 // Font faces: fontconfig picks the file, SDL2_ttf opens it at a pixel size (72 DPI, so points = pixels).
 // Wine's Tahoma-compatible faces (Debian's fonts-wine) live in a folder fontconfig does not index; they
 // are added to this process's fonts when present, so the Windows dialog font gets the face Wine gives it.
+// Each face keeps the glyph of every character it has measured or drawn, rendered once, for as long as
+// the face is open (the process): the program draws a small, fixed set of characters.
 #include "backend/Fonts.h"
 
 #include <SDL2/SDL_ttf.h>
