@@ -1,7 +1,8 @@
 // Owned top-level windows as the desktop sees them: the screen hears which window owns which and which
-// is modal; activating a disabled owner goes to the window it waits for; owned windows are hidden while
-// their owner is minimised. Windows keeps the last active popup of each owner; here the owned window
-// highest in the stacking order stands for it, since activation raises a window to the top.
+// is modal; activating a disabled owner goes to the window it waits for (restored first if the window
+// manager minimised it); owned windows are hidden while their owner is minimised. Windows keeps the last
+// active popup of each owner; here the owned window highest in the stacking order stands for it, since
+// activation raises a window to the top.
 #include <vector>
 
 #include "backend/Screen.h"
