@@ -1,4 +1,5 @@
 // DrawTextW: line layout, prefix underlines, coverage masks blended onto the DC's target.
+// Leaves out: tab expansion and tab stops, ellipses, DT_HIDEPREFIX, right-to-left reading, DrawTextExW.
 #include <algorithm>
 #include <cstdint>
 #include <cwchar>
