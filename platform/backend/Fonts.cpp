@@ -1,6 +1,8 @@
 // Font faces: fontconfig picks the file, SDL2_ttf opens it at a pixel size (72 DPI, so points = pixels).
 // Wine's Tahoma-compatible faces (Debian's fonts-wine) live in a folder fontconfig does not index; they
 // are added to this process's fonts when present, so the Windows dialog font gets the face Wine gives it.
+// Each face keeps the glyph of every character it has measured or drawn, rendered once, for as long as
+// the face is open (the process): the program draws a small, fixed set of characters.
 #include "backend/Fonts.h"
 
 #include <SDL2/SDL_ttf.h>
@@ -216,12 +218,14 @@ void Measure(FontFace& face, const WinExtent& extent, int em) {
 // The character SDL_ttf is given for one wide character: U+FFFD for a value that is no character.
 std::uint32_t CharacterOf(wchar_t c) {
     const auto code = static_cast<std::uint32_t>(c);
-    return code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF) ? code : 0xFFFD;
+    return IsCharacter(code) ? code : 0xFFFD;
 }
 
 // The glyph of one character, rendered alone so that no neighbour changes it. SDL_ttf's surface for a
 // single character starts at the glyph's left bearing when that is negative, else at the pen; it makes
-// none for a character of no width (a soft hyphen, say), which then draws nothing and takes no room.
+// none for a character its shaping gives no width (a soft hyphen, a zero-width space, a byte-order
+// mark), though the face's glyph for it may have an advance: such a character draws nothing and takes
+// no room, as in a line SDL_ttf shapes whole.
 const Glyph& GlyphOf(const FontFace& face, std::uint32_t code) {
     if (auto it = face.glyphs.find(code); it != face.glyphs.end())
         return it->second;
@@ -229,12 +233,14 @@ const Glyph& GlyphOf(const FontFace& face, std::uint32_t code) {
     int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
     if (TTF_GlyphMetrics32(face.font, code, &minx, &maxx, &miny, &maxy, &advance) != 0)
         return glyph;
-    glyph.advance = advance;
-    glyph.left = std::min(0, minx);
     std::string utf8;
     AppendUtf8(utf8, code);
     SDL_Surface* surface = TTF_RenderUTF8_Blended(face.font, utf8.c_str(), SDL_Color{255, 255, 255, 255});
-    SDL_Surface* argb = surface && surface->format->format != SDL_PIXELFORMAT_ARGB8888
+    if (!surface)
+        return glyph;
+    glyph.advance = advance;
+    glyph.left = std::min(0, minx);
+    SDL_Surface* argb = surface->format->format != SDL_PIXELFORMAT_ARGB8888
                             ? SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0)
                             : surface;
     if (argb) {
@@ -258,8 +264,7 @@ const Glyph& GlyphOf(const FontFace& face, std::uint32_t code) {
     }
     if (argb && argb != surface)
         SDL_FreeSurface(argb);
-    if (surface)
-        SDL_FreeSurface(surface);
+    SDL_FreeSurface(surface);
     return glyph;
 }
 
@@ -316,8 +321,8 @@ int TextWidth(const FontFace* face, const wchar_t* text, std::size_t length) {
     return width;
 }
 
-bool RenderText(const FontFace* face, const wchar_t* text, std::size_t length, CoverageMask& mask) {
-    mask = CoverageMask{};
+CoverageMask RenderText(const FontFace* face, const wchar_t* text, std::size_t length) {
+    CoverageMask mask;
     struct Placed {
         const Glyph* glyph;
         int x;
@@ -336,7 +341,7 @@ bool RenderText(const FontFace* face, const wchar_t* text, std::size_t length, C
         pen += glyph.advance;
     }
     if (placed.empty())
-        return true;
+        return mask;
     mask.left = left;
     mask.width = right - left;
     mask.height = face->metrics.height;
@@ -351,7 +356,7 @@ bool RenderText(const FontFace* face, const wchar_t* text, std::size_t length, C
                 to = static_cast<std::uint8_t>(a + b - (a * b + 127) / 255);
             }
     }
-    return true;
+    return mask;
 }
 
 } // namespace backend

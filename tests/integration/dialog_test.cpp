@@ -2,6 +2,7 @@
 // ownership, and refusal of templates that are missing or malformed.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "support/dialog_harness.h"
@@ -238,17 +239,19 @@ TEST(Dialog, MissingOrMalformedTemplatesFail) {
     EXPECT_TRUE(script.commands.empty());
 }
 
+// The code of the WM_QUIT waiting in the queue, if one is.
+std::optional<WPARAM> WaitingQuitCode() {
+    for (const MSG& msg : testing_support::TakeWaiting())
+        if (msg.message == WM_QUIT)
+            return msg.wParam;
+    return std::nullopt;
+}
+
 TEST(Dialog, QuitEndsTheLoopAndIsPostedAgain) {
     Script script;
     script.steps = {[](HWND) { PostQuitMessage(7); }};
     EXPECT_EQ(RunResource(IDD_TEST_THREE, script), 0);
-    bool quit = false;
-    for (const MSG& msg : testing_support::TakeWaiting())
-        if (msg.message == WM_QUIT) {
-            EXPECT_EQ(msg.wParam, 7u);
-            quit = true;
-        }
-    EXPECT_TRUE(quit);
+    EXPECT_EQ(WaitingQuitCode(), std::optional<WPARAM>{7});
 }
 
 // The desktop minimises the owner while the loop waits for input: the dialog, told that it hides with
@@ -286,13 +289,7 @@ TEST(Dialog, DestroyedWhileTheLoopWaitsItEndsTheLoopAndTheQuitIsPostedAgain) {
               0);
     EXPECT_FALSE(IsWindow(g_destroyedDialog));
     EXPECT_TRUE(IsWindowEnabled(owner.hwnd));
-    bool quit = false;
-    for (const MSG& msg : testing_support::TakeWaiting())
-        if (msg.message == WM_QUIT) {
-            EXPECT_EQ(msg.wParam, 3u);
-            quit = true;
-        }
-    EXPECT_TRUE(quit);
+    EXPECT_EQ(WaitingQuitCode(), std::optional<WPARAM>{3});
 }
 
 TEST(Dialog, EndDialogWhileInitialisingNeverShowsIt) {

@@ -1,6 +1,9 @@
 // Fonts, metrics and text drawing on memory DCs, as the dialogs and controls use them.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+#include <cwchar>
 #include <filesystem>
 #include <limits>
 #include <string>
@@ -241,6 +244,30 @@ TEST(Text, ALineIsDrawnAsItsCharactersSideBySide) {
             name += *c < 0x80 ? static_cast<char>(*c) : '?';
         EXPECT_EQ(differing, 0) << "\"" << name << "\"";
         for (HDC dc : {whole.dc, pieces.dc})
+            SelectObject(dc, GetStockObject(SYSTEM_FONT));
+    }
+    DeleteObject(font);
+}
+
+// Characters the face draws as nothing (a soft hyphen, a zero-width space, a byte-order mark) take no
+// room either, as SDL_ttf's shaping of a whole line gave them none: the line reads as without them.
+TEST(Text, ACharacterDrawnAsNothingTakesNoRoom) {
+    HFONT font = DialogFont();
+    for (const wchar_t* text : {L"soft\u00ADhyphen", L"soft\u200Bhyphen", L"soft\uFEFFhyphen"}) {
+        Canvas with(80, 20), without(80, 20);
+        for (HDC dc : {with.dc, without.dc}) {
+            SelectObject(dc, font);
+            SetBkMode(dc, TRANSPARENT);
+        }
+        SIZE withExtent{}, withoutExtent{};
+        GetTextExtentPoint32W(with.dc, text, static_cast<int>(std::wcslen(text)), &withExtent);
+        GetTextExtentPoint32W(without.dc, L"softhyphen", 10, &withoutExtent);
+        EXPECT_EQ(withExtent.cx, withoutExtent.cx) << "U+" << std::hex << static_cast<unsigned>(text[4]);
+        DrawLineAt(with.dc, 4, 2, text);
+        DrawLineAt(without.dc, 4, 2, L"softhyphen");
+        EXPECT_EQ(std::memcmp(with.bits, without.bits, sizeof(std::uint32_t) * 80 * 20), 0)
+            << "U+" << std::hex << static_cast<unsigned>(text[4]);
+        for (HDC dc : {with.dc, without.dc})
             SelectObject(dc, GetStockObject(SYSTEM_FONT));
     }
     DeleteObject(font);

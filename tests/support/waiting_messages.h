@@ -2,8 +2,12 @@
 // waits. A stop timer on a window of its own, due a short while ahead, ends that wait: timers are served
 // after every other message, and the stop after every timer due before it, so each message that is
 // waiting comes before the stop, and so does a timer that falls due meanwhile. With the fake clock the
-// call jumps to the stop's due time when nothing else comes first.
+// call jumps to the stop's due time when nothing else comes first. A message that never stops coming
+// (a WM_PAINT nobody answers, a handler that posts itself again) would keep the stop away for good, so
+// the wait also ends, as a failure, after more messages than any test has waiting.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <vector>
@@ -17,6 +21,7 @@ namespace testing_support {
 inline void TakeUntilStop(const std::function<void(const MSG&)>& take) {
     constexpr UINT_PTR kStopId = 0x5709;
     constexpr UINT kStopAfter = 10; // the shortest period a timer has
+    constexpr int kMostWaiting = 1000;
     static const bool registered = RegisterTestClass(L"StopTimer", DefWindowProcW);
     (void)registered;
     // The timer ends with its window.
@@ -24,8 +29,14 @@ inline void TakeUntilStop(const std::function<void(const MSG&)>& take) {
                                 GetModuleHandleW(nullptr), nullptr);
     SetTimer(stop, kStopId, kStopAfter, nullptr);
     MSG m;
-    while (GetMessageW(&m, nullptr, 0, 0) != -1 && !(m.message == WM_TIMER && m.hwnd == stop))
+    int taken = 0;
+    while (GetMessageW(&m, nullptr, 0, 0) != -1 && !(m.message == WM_TIMER && m.hwnd == stop)) {
+        if (++taken > kMostWaiting) {
+            ADD_FAILURE() << "message " << m.message << " keeps coming back: the queue never empties";
+            break;
+        }
         take(m);
+    }
     DestroyWindow(stop);
 }
 

@@ -592,7 +592,6 @@ TEST(ImageLoad, BadInputFailsAndLeavesTheImageEmpty) {
         EXPECT_EQ(image.Load(Widen(path).c_str()), c.expected);
         EXPECT_EQ(image.GetBits(), nullptr);
         EXPECT_EQ(image.GetWidth(), 0);
-        EXPECT_EQ(image.GetBits(), nullptr);
         EXPECT_STRNE(CImage::GetLastLoadError(), "");
         if (c.expected == E_OUTOFMEMORY) { // refused on the declared size, not by a decoder running out
             EXPECT_NE(std::string(CImage::GetLastLoadError()).find("too large"), std::string::npos)

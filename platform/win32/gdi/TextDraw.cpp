@@ -1,4 +1,5 @@
 // DrawTextW: line layout, prefix underlines, coverage masks blended onto the DC's target.
+// Leaves out: tab expansion and tab stops, ellipses, DT_HIDEPREFIX, right-to-left reading, DrawTextExW.
 #include <algorithm>
 #include <cstdint>
 #include <cwchar>
@@ -55,8 +56,7 @@ void DrawLine(const DrawTarget& t, const RECT& clip, backend::FontFace* face, st
         FillSurface(t, clip, RECT{sx, sy, sx + w, sy + m.height}, PixelWord(state.bkColor), drawn);
     }
     const std::uint32_t ink = PixelWord(state.textColor);
-    backend::CoverageMask mask;
-    if (length > 0 && backend::RenderText(face, text, length, mask)) {
+    if (const backend::CoverageMask mask = backend::RenderText(face, text, length); mask.width > 0) {
         const std::int64_t mx = std::int64_t{sx} + mask.left; // where the mask's column 0 lies
         const LONG x0 = static_cast<LONG>(std::max<std::int64_t>(mx, clip.left));
         const LONG x1 = static_cast<LONG>(std::min<std::int64_t>(mx + mask.width, clip.right));

@@ -1,7 +1,8 @@
 // Owned top-level windows as the desktop sees them: the screen hears which window owns which and which
-// is modal; activating a disabled owner goes to the window it waits for; owned windows are hidden while
-// their owner is minimised. Windows keeps the last active popup of each owner; here the owned window
-// highest in the stacking order stands for it, since activation raises a window to the top.
+// is modal; activating a disabled owner goes to the window it waits for (restored first if the window
+// manager minimised it); owned windows are hidden while their owner is minimised. Windows keeps the last
+// active popup of each owner; here the owned window highest in the stacking order stands for it, since
+// activation raises a window to the top.
 #include <vector>
 
 #include "backend/Screen.h"
@@ -63,13 +64,16 @@ bool HandActivationToOwned(HWND disabled) {
     if (!target)
         return false;
     // A window manager may minimise an owned dialog on its own; it comes back, or the owner that takes
-    // no input would be all there is to see.
-    if (FindWnd(target)->style & WS_MINIMIZE)
+    // no input would be all there is to see. Coming back to the front, it is not flashed as well: the
+    // urgency hint arriving while the window manager restores the window can crash it (openbox does).
+    if (FindWnd(target)->style & WS_MINIMIZE) {
         ShowWindow(target, SW_RESTORE);
-    if (!FindWnd(target))
-        return false;
-    // Flashed before it takes the keyboard: SDL flashes only a window without it.
-    backend::FlashScreenWindow(FindWnd(target)->screen);
+        if (!FindWnd(target))
+            return false;
+    } else {
+        // Flashed before it takes the keyboard: SDL flashes only a window without it.
+        backend::FlashScreenWindow(FindWnd(target)->screen);
+    }
     Activate(target); // raises it and gives it the keyboard, also when it is active already
     return true;
 }

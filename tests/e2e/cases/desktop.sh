@@ -128,9 +128,15 @@ case_minimized_dialog_comes_back() {
   local main box
   open_missing_picture_box
   wait_focus "$box"
+  # The box is back before anyone looks (the window manager activates the main dialog as it goes), so
+  # its state is followed from before the minimise, to know that it did go.
+  xprop -spy -id "$box" WM_STATE >"$work/box_state.log" 2>&1 &
+  local spy=$!
+  for _ in $(seq 40); do grep -q "Normal" "$work/box_state.log" && break; sleep 0.05; done
   xdotool windowminimize "$box"
   sleep 0.5
-  note "after minimising, the message box is $(xwininfo -id "$box" | sed -n 's/.*Map State: //p')"
+  kill "$spy" 2>/dev/null || true
+  grep -q "Iconic" "$work/box_state.log" || fail "the window manager did not minimise the message box"
   xdotool windowactivate "$main"
   wait_shown "$box"
   wait_focus "$box"

@@ -137,7 +137,7 @@ close_demo_and_main() {
   expect_exit 2 "Esc on the main dialog"
 }
 
-# click_button ID CENTRE-X CENTRE-Y (client coordinates)
+# click_at ID X Y: a click at client point (X, Y)
 click_at() {
   geometry "$1"
   xdotool mousemove $((X + $2)) $((Y + $3)) click 1

@@ -45,11 +45,11 @@ int TextWidth(const FontFace* face, const wchar_t* text, std::size_t length);
 
 // A string rasterised at the face's size: `width` x `height` coverage values 0-255, row 0 at the top of
 // the line cell (the baseline lies `ascent` rows down), column 0 `left` pixels (<= 0) from where the
-// line starts: a glyph may reach left of its pen.
+// line starts: a glyph may reach left of its pen. A string without ink gives a mask of width 0.
 struct CoverageMask {
     int left = 0, width = 0, height = 0;
     std::vector<std::uint8_t> alpha;
 };
-bool RenderText(const FontFace* face, const wchar_t* text, std::size_t length, CoverageMask& mask);
+CoverageMask RenderText(const FontFace* face, const wchar_t* text, std::size_t length);
 
 } // namespace backend

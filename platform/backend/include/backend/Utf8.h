@@ -7,10 +7,14 @@
 
 namespace backend {
 
-// Appends c as UTF-8; a value that is no character (a surrogate, or past U+10FFFF) is appended as
-// U+FFFD and the result is false.
+// Whether c is a character: neither a surrogate nor past U+10FFFF.
+inline bool IsCharacter(std::uint32_t c) {
+    return c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
+}
+
+// Appends c as UTF-8; a value that is no character is appended as U+FFFD and the result is false.
 inline bool AppendUtf8(std::string& out, std::uint32_t c) {
-    const bool valid = c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
+    const bool valid = IsCharacter(c);
     if (!valid)
         c = 0xFFFD;
     if (c < 0x80) {
