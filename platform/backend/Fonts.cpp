@@ -2,7 +2,9 @@
 // Wine's Tahoma-compatible faces (Debian's fonts-wine) live in a folder fontconfig does not index; they
 // are added to this process's fonts when present, so the Windows dialog font gets the face Wine gives it.
 // Each face keeps the glyph of every character it has measured or drawn, rendered once, for as long as
-// the face is open (the process): the program draws a small, fixed set of characters.
+// the face is open (the process): the program draws a small, fixed set of characters. Text of many
+// more empties a face's glyphs once it holds kMaxGlyphsPerFace, between lines, so that memory stays
+// bounded whatever is drawn.
 #include "backend/Fonts.h"
 
 #include <SDL2/SDL_ttf.h>
@@ -310,10 +312,19 @@ const std::string& FileOf(const FontFace* face) {
     return face->file;
 }
 
+constexpr std::size_t kMaxGlyphsPerFace = 4096;
+
+// Called before a line, never within one: a line holds on to the glyphs it has placed.
+void KeepGlyphsBounded(const FontFace& face) {
+    if (face.glyphs.size() >= kMaxGlyphsPerFace)
+        face.glyphs.clear();
+}
+
 // Both place each character at the sum of the advances before it, as GDI does: SDL_ttf would shape the
 // whole string, joining letters into ligatures and applying the face's kerning pairs. A NUL shows as
 // nothing.
 int TextWidth(const FontFace* face, const wchar_t* text, std::size_t length) {
+    KeepGlyphsBounded(*face);
     int width = 0;
     for (std::size_t i = 0; i < length; ++i)
         if (text[i] != L'\0')
@@ -327,6 +338,7 @@ CoverageMask RenderText(const FontFace* face, const wchar_t* text, std::size_t l
         const Glyph* glyph;
         int x;
     };
+    KeepGlyphsBounded(*face);
     std::vector<Placed> placed;
     int pen = 0, left = 0, right = 0;
     for (std::size_t i = 0; i < length; ++i) {

@@ -249,6 +249,34 @@ TEST(Text, ALineIsDrawnAsItsCharactersSideBySide) {
     DeleteObject(font);
 }
 
+// A face keeps the glyphs it has drawn up to a bound, then starts afresh: a line drawn after text of
+// thousands of other characters looks as it did before.
+TEST(Text, ALineLooksTheSameAfterTextOfThousandsOfOtherCharacters) {
+    HFONT font = DialogFont();
+    Canvas before(80, 20), after(80, 20);
+    for (HDC dc : {before.dc, after.dc}) {
+        SelectObject(dc, font);
+        SetBkMode(dc, TRANSPARENT);
+    }
+    DrawLineAt(before.dc, 4, 2, L"find");
+    std::wstring many;
+    for (wchar_t c = 0x4E00; c < 0x4E00 + 10000; ++c)
+        many += c;
+    for (std::size_t from = 0; from < many.size(); from += 1000) {
+        SIZE extent{};
+        EXPECT_TRUE(GetTextExtentPoint32W(after.dc, many.c_str() + from, 1000, &extent));
+    }
+    DrawLineAt(after.dc, 4, 2, L"find");
+    int differing = 0;
+    for (int y = 0; y < before.height; ++y)
+        for (int x = 0; x < before.width; ++x)
+            differing += before.At(x, y) != after.At(x, y);
+    EXPECT_EQ(differing, 0);
+    for (HDC dc : {before.dc, after.dc})
+        SelectObject(dc, GetStockObject(SYSTEM_FONT));
+    DeleteObject(font);
+}
+
 // Characters the face draws as nothing (a soft hyphen, a zero-width space, a byte-order mark) take no
 // room either, as SDL_ttf's shaping of a whole line gave them none: the line reads as without them.
 TEST(Text, ACharacterDrawnAsNothingTakesNoRoom) {
