@@ -1,6 +1,4 @@
 // Enabling, showing, minimising, and the window text.
-#include <algorithm>
-
 #include "backend/Screen.h"
 #include "windows/Internal.h"
 #include "windows/WindowTable.h"
