@@ -5,8 +5,10 @@
 #include <cstring>
 #include <cwchar>
 #include <filesystem>
+#include <initializer_list>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "backend/Fonts.h"
 #include "support/dialog_templates.h"
@@ -156,6 +158,25 @@ bool DrawLineAt(HDC dc, int x, int y, const wchar_t* text) {
     return DrawTextW(dc, text, -1, &at, DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP) > 0;
 }
 
+// The font selected into each DC, for lines drawn over what is there, until this goes (before the
+// font is deleted).
+class LinesInFont {
+public:
+    LinesInFont(HFONT font, std::initializer_list<HDC> dcs) : m_dcs(dcs) {
+        for (HDC dc : m_dcs) {
+            SelectObject(dc, font);
+            SetBkMode(dc, TRANSPARENT);
+        }
+    }
+    ~LinesInFont() {
+        for (HDC dc : m_dcs)
+            SelectObject(dc, GetStockObject(SYSTEM_FONT));
+    }
+
+private:
+    std::vector<HDC> m_dcs;
+};
+
 TEST(Text, DrawnTextPutsInkInsideItsExtentWithTheTextColour) {
     Canvas canvas(80, 30);
     HFONT font = DialogFont();
@@ -219,10 +240,7 @@ TEST(Text, ALineIsDrawnAsItsCharactersSideBySide) {
     // With a character that has no width at all, which SDL_ttf will not render on its own.
     for (const wchar_t* text : {L"find", L"file", L"flow", L"offer", L"To", L"AVAJ", L"soft\u00ADhyphen"}) {
         Canvas whole(80, 20), pieces(80, 20);
-        for (HDC dc : {whole.dc, pieces.dc}) {
-            SelectObject(dc, font);
-            SetBkMode(dc, TRANSPARENT);
-        }
+        const LinesInFont lines(font, {whole.dc, pieces.dc});
         DrawLineAt(whole.dc, 4, 2, text);
         int pen = 4;
         for (const wchar_t* c = text; *c; ++c) {
@@ -243,8 +261,6 @@ TEST(Text, ALineIsDrawnAsItsCharactersSideBySide) {
         for (const wchar_t* c = text; *c; ++c)
             name += *c < 0x80 ? static_cast<char>(*c) : '?';
         EXPECT_EQ(differing, 0) << "\"" << name << "\"";
-        for (HDC dc : {whole.dc, pieces.dc})
-            SelectObject(dc, GetStockObject(SYSTEM_FONT));
     }
     DeleteObject(font);
 }
@@ -253,27 +269,20 @@ TEST(Text, ALineIsDrawnAsItsCharactersSideBySide) {
 // thousands of other characters looks as it did before.
 TEST(Text, ALineLooksTheSameAfterTextOfThousandsOfOtherCharacters) {
     HFONT font = DialogFont();
-    Canvas before(80, 20), after(80, 20);
-    for (HDC dc : {before.dc, after.dc}) {
-        SelectObject(dc, font);
-        SetBkMode(dc, TRANSPARENT);
+    {
+        Canvas before(80, 20), after(80, 20);
+        const LinesInFont lines(font, {before.dc, after.dc});
+        DrawLineAt(before.dc, 4, 2, L"find");
+        std::wstring many;
+        for (wchar_t c = 0x4E00; c < 0x4E00 + 10000; ++c)
+            many += c;
+        for (std::size_t from = 0; from < many.size(); from += 1000) {
+            SIZE extent{};
+            EXPECT_TRUE(GetTextExtentPoint32W(after.dc, many.c_str() + from, 1000, &extent));
+        }
+        DrawLineAt(after.dc, 4, 2, L"find");
+        EXPECT_EQ(std::memcmp(before.bits, after.bits, sizeof(std::uint32_t) * 80 * 20), 0);
     }
-    DrawLineAt(before.dc, 4, 2, L"find");
-    std::wstring many;
-    for (wchar_t c = 0x4E00; c < 0x4E00 + 10000; ++c)
-        many += c;
-    for (std::size_t from = 0; from < many.size(); from += 1000) {
-        SIZE extent{};
-        EXPECT_TRUE(GetTextExtentPoint32W(after.dc, many.c_str() + from, 1000, &extent));
-    }
-    DrawLineAt(after.dc, 4, 2, L"find");
-    int differing = 0;
-    for (int y = 0; y < before.height; ++y)
-        for (int x = 0; x < before.width; ++x)
-            differing += before.At(x, y) != after.At(x, y);
-    EXPECT_EQ(differing, 0);
-    for (HDC dc : {before.dc, after.dc})
-        SelectObject(dc, GetStockObject(SYSTEM_FONT));
     DeleteObject(font);
 }
 
@@ -283,10 +292,7 @@ TEST(Text, ACharacterDrawnAsNothingTakesNoRoom) {
     HFONT font = DialogFont();
     for (const wchar_t* text : {L"soft\u00ADhyphen", L"soft\u200Bhyphen", L"soft\uFEFFhyphen"}) {
         Canvas with(80, 20), without(80, 20);
-        for (HDC dc : {with.dc, without.dc}) {
-            SelectObject(dc, font);
-            SetBkMode(dc, TRANSPARENT);
-        }
+        const LinesInFont lines(font, {with.dc, without.dc});
         SIZE withExtent{}, withoutExtent{};
         GetTextExtentPoint32W(with.dc, text, static_cast<int>(std::wcslen(text)), &withExtent);
         GetTextExtentPoint32W(without.dc, L"softhyphen", 10, &withoutExtent);
@@ -295,8 +301,6 @@ TEST(Text, ACharacterDrawnAsNothingTakesNoRoom) {
         DrawLineAt(without.dc, 4, 2, L"softhyphen");
         EXPECT_EQ(std::memcmp(with.bits, without.bits, sizeof(std::uint32_t) * 80 * 20), 0)
             << "U+" << std::hex << static_cast<unsigned>(text[4]);
-        for (HDC dc : {with.dc, without.dc})
-            SelectObject(dc, GetStockObject(SYSTEM_FONT));
     }
     DeleteObject(font);
 }
