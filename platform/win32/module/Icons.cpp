@@ -16,17 +16,9 @@ namespace {
 
 constexpr int kMaxIconSide = 256;
 
-struct Icon {
-    IconImage image;
-};
-
-struct IconTable {
-    HandleTable<Icon> icons{kHandleIcon};
-};
-
-IconTable& IconTables() {
-    static IconTable* table = new IconTable; // lives for the process, as GDI's tables do
-    return *table;
+HandleTable<IconImage>& Icons() {
+    static auto* icons = new HandleTable<IconImage>{kHandleIcon}; // lives for the process, as GDI's tables do
+    return *icons;
 }
 
 struct GroupEntry {
@@ -104,9 +96,7 @@ IconImage Scale(const IconImage& src, int cx, int cy) {
 }
 
 HICON AddIcon(IconImage image) {
-    auto icon = std::make_unique<Icon>();
-    icon->image = std::move(image);
-    return MakeHandle<HICON>(IconTables().icons.Add(std::move(icon)));
+    return MakeHandle<HICON>(Icons().Add(std::make_unique<IconImage>(std::move(image))));
 }
 
 } // namespace
@@ -216,15 +206,15 @@ HICON LoadIconFromGroup(WORD id, int cx, int cy) {
 }
 
 bool GetIconImage(HICON icon, IconImage& image) {
-    const Icon* i = IconTables().icons.Find(HandleValue(icon));
-    if (!i)
+    const IconImage* found = Icons().Find(HandleValue(icon));
+    if (!found)
         return false;
-    image = i->image;
+    image = *found;
     return true;
 }
 
 void CountIconHandles(LiveHandles& counts) {
-    counts.icons = IconTables().icons.LiveCount();
+    counts.icons = Icons().LiveCount();
 }
 
 } // namespace win32::detail
@@ -232,10 +222,10 @@ void CountIconHandles(LiveHandles& counts) {
 using namespace win32::detail;
 
 BOOL WINAPI DestroyIcon(HICON hIcon) {
-    if (!IconTables().icons.Find(HandleValue(hIcon))) {
+    if (!Icons().Find(HandleValue(hIcon))) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
-    IconTables().icons.Remove(HandleValue(hIcon));
+    Icons().Remove(HandleValue(hIcon));
     return TRUE;
 }
