@@ -69,15 +69,22 @@ std::vector<Seen> Tree(const std::string& window) {
     return seen;
 }
 
+// Presses the button through the tree. When the window or its button is missing from it, the test fails
+// and the modal window it is in ends anyway, so that its loop does not wait for a press that never comes.
 void Press(const std::string& window, int index) {
     AtkObject* top = TopLevel(window);
-    ASSERT_NE(top, nullptr);
-    AtkObject* button = atk_object_ref_accessible_child(top, index);
-    ASSERT_TRUE(ATK_IS_ACTION(button));
-    EXPECT_STREQ(atk_action_get_name(ATK_ACTION(button), 0), "click");
-    EXPECT_TRUE(atk_action_do_action(ATK_ACTION(button), 0));
-    g_object_unref(button);
-    g_object_unref(top);
+    AtkObject* button = top ? atk_object_ref_accessible_child(top, index) : nullptr;
+    if (button && ATK_IS_ACTION(button)) {
+        EXPECT_STREQ(atk_action_get_name(ATK_ACTION(button), 0), "click");
+        EXPECT_TRUE(atk_action_do_action(ATK_ACTION(button), 0));
+    } else {
+        ADD_FAILURE() << "no button " << index << " in \"" << window << "\" in the tree";
+        EndDialog(GetActiveWindow(), 0);
+    }
+    if (button)
+        g_object_unref(button);
+    if (top)
+        g_object_unref(top);
 }
 
 using States = std::set<std::string>;
@@ -88,8 +95,7 @@ States With(States states, std::initializer_list<const char*> more) {
     return states;
 }
 
-// The tree is published only where the desktop's accessibility bus is up; without it the scripts below
-// would wait for presses that never come.
+// The tree is published only where the desktop's accessibility bus is up.
 class AccessibleTree : public ::testing::Test {
 protected:
     void SetUp() override {
