@@ -8,6 +8,7 @@
 #include <new>
 
 #include "gdi/ChangedCopy.h"
+#include "gdi/UnchangedRows.h"
 #include "HandleTable.h"
 #include "Rects.h"
 
@@ -167,6 +168,7 @@ bool AcquireDrawTarget(HDC hdc, DrawTarget& target) {
             target.clip = Intersect(s.clip, RECT{a.left + o.x, a.top + o.y, a.right + o.x, a.bottom + o.y});
         }
         target.window = dc->window;
+        target.versionBefore = NewSurfaceVersion(dc->window);
         return true;
     }
     Bitmap* bm = FindBitmap(dc->bitmap);
@@ -403,6 +405,29 @@ int WINAPI SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, in
     if (lines <= 0)
         return 0;
     const auto* src = static_cast<const std::uint32_t*>(lpvBits);
+    const CopyPlacement placement{src,
+                                  static_cast<std::size_t>(lines * srcW),
+                                  srcW,
+                                  firstScan,
+                                  bottomUp,
+                                  xDest,
+                                  yDest,
+                                  w,
+                                  h,
+                                  xSrc,
+                                  ySrc,
+                                  t.window,
+                                  t.pixels,
+                                  t.pitch,
+                                  t.width,
+                                  t.height,
+                                  t.origin.x,
+                                  t.origin.y,
+                                  t.clip.left,
+                                  t.clip.top,
+                                  t.clip.right,
+                                  t.clip.bottom};
+    UnchangedRows unchanged(placement, t.versionBefore);
     ChangedBands changed(t);
     for (std::int64_t j = 0; j < static_cast<std::int64_t>(h); ++j) {
         // Destination row yDest + j shows DIB row (ySrc + h - 1 - j) counted from the bottom for a
@@ -435,14 +460,17 @@ int WINAPI SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, in
         x1 = std::min<std::int64_t>(x1, x0 + (srcW - sx0));
         if (x1 <= x0)
             continue;
-        const WordSpan span =
-            CopyChangedWords(&t.At(static_cast<int>(x0), static_cast<int>(sy)), src + bufferRow * srcW + sx0,
-                             static_cast<std::size_t>(x1 - x0));
+        const std::uint32_t* row = src + bufferRow * srcW + sx0;
+        const auto count = static_cast<std::size_t>(x1 - x0);
+        if (!unchanged.MayHaveChanged(row, count))
+            continue;
+        const WordSpan span = CopyChangedWords(&t.At(static_cast<int>(x0), static_cast<int>(sy)), row, count);
         if (!span.Empty())
             changed.AddRow(static_cast<LONG>(sy), static_cast<LONG>(x0 + span.first),
                            static_cast<LONG>(x0 + span.last));
     }
     changed.Finish();
+    unchanged.Finish(SurfaceVersion(t.window));
     return static_cast<int>(lines);
 }
 

@@ -22,6 +22,7 @@ struct DrawTarget {
     POINT origin{0, 0};              // where the DC's point (0, 0) lies on the surface
     RECT clip{0, 0, 0, 0};           // surface coordinates, already inside the surface
     HWND window = nullptr;           // set for window DCs: what is drawn must be marked changed
+    std::uint64_t versionBefore = 0; // window DCs: the surface's version before this drawing
     std::uint32_t& At(int x, int y) const { return pixels[y * pitch + x]; }
     // The part of `rc` (DC coordinates) inside the clip, in surface coordinates; may be empty. Moved to
     // the surface in 64 bits, since a rectangle may reach to the ends of the coordinates.
@@ -82,6 +83,12 @@ struct WindowSurface {
 };
 bool ResolveWindowSurface(HWND hwnd, WindowSurface& surface);
 void MarkWindowSurfaceChanged(HWND hwnd, const RECT& rcSurface);
+// The version of the surface of hwnd's top-level window (0 when there is none): a new one, unique in the
+// process, whenever a DC is about to draw on it or a change is marked on it. So what a copy left on the
+// surface is still there as long as the version is the one the copy ended with.
+std::uint64_t SurfaceVersion(HWND hwnd);
+// Gives the surface a new version, for a DC about to draw on it; returns the version it had.
+std::uint64_t NewSurfaceVersion(HWND hwnd);
 
 // The depths a DIB section can have: 1, 4, 8, 16, 24 and 32 bits per pixel (for the resource loader).
 bool ValidDepth(int bpp);

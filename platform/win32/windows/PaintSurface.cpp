@@ -15,6 +15,8 @@ namespace {
 
 constexpr std::size_t kMaxChangedRects = 8;
 
+std::uint64_t g_lastSurfaceVersion = 0;
+
 bool Touch(const RECT& a, const RECT& b) {
     return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
 }
@@ -80,14 +82,32 @@ bool ResolveWindowSurface(HWND hwnd, WindowSurface& surface) {
 
 void MarkWindowSurfaceChanged(HWND hwnd, const RECT& rcSurface) {
     Window* root = FindWnd(RootOf(hwnd));
-    if (root && root->screen && !Empty(rcSurface))
+    if (root && root->screen && !Empty(rcSurface)) {
         AddChanged(root->changed, rcSurface);
+        root->surfaceVersion = ++g_lastSurfaceVersion;
+    }
 }
 
 void MarkWholeSurfaceChanged(HWND topLevel) {
     Window* w = FindWnd(topLevel);
-    if (w && w->screen && w->Width() > 0 && w->Height() > 0)
+    if (w && w->screen && w->Width() > 0 && w->Height() > 0) {
         AddChanged(w->changed, RECT{0, 0, w->Width(), w->Height()});
+        w->surfaceVersion = ++g_lastSurfaceVersion;
+    }
+}
+
+std::uint64_t SurfaceVersion(HWND hwnd) {
+    const Window* root = FindWnd(RootOf(hwnd));
+    return root ? root->surfaceVersion : 0;
+}
+
+std::uint64_t NewSurfaceVersion(HWND hwnd) {
+    Window* root = FindWnd(RootOf(hwnd));
+    if (!root)
+        return 0;
+    const std::uint64_t before = root->surfaceVersion;
+    root->surfaceVersion = ++g_lastSurfaceVersion;
+    return before;
 }
 
 void PresentChangedSurfaces() {
