@@ -101,6 +101,14 @@ TEST_F(RepeatedBlit, TheWindowShowsThePictureWhateverChangedBetweenTwoCopies) {
              OnWindow(5, 5) = 0;
              win32::detail::MarkWindowSurfaceChanged(m_top, RECT{0, 0, 1, 1});
          }},
+        {"the window made larger and given its size back",
+         [&] {
+             RECT r;
+             GetWindowRect(m_top, &r);
+             const UINT keep = SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE;
+             SetWindowPos(m_top, nullptr, 0, 0, r.right - r.left + 40, r.bottom - r.top + 30, keep);
+             SetWindowPos(m_top, nullptr, 0, 0, r.right - r.left, r.bottom - r.top, keep);
+         }},
         {"the picture's memory given back and taken again",
          [&] {
              m_picture.reset();

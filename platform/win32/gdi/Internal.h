@@ -84,10 +84,11 @@ struct WindowSurface {
 bool ResolveWindowSurface(HWND hwnd, WindowSurface& surface);
 void MarkWindowSurfaceChanged(HWND hwnd, const RECT& rcSurface);
 // The version of the surface of hwnd's top-level window (0 when there is none): a new one, unique in the
-// process, whenever a DC is about to draw on it or a change is marked on it. So what a copy left on the
-// surface is still there as long as the version is the one the copy ended with.
+// process, whenever a DC is about to draw on it, a change is marked on it or it is made anew. So what a copy
+// left on the surface is still there as long as the version is the one the copy ended with.
 std::uint64_t SurfaceVersion(HWND hwnd);
-// Gives the surface a new version, for a DC about to draw on it; returns the version it had.
+// Gives the surface a new version, for a DC about to draw on it or a surface made anew; returns the
+// version it had.
 std::uint64_t NewSurfaceVersion(HWND hwnd);
 
 // The depths a DIB section can have: 1, 4, 8, 16, 24 and 32 bits per pixel (for the resource loader).

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "backend/Screen.h"
+#include "gdi/Internal.h"
 #include "windows/Internal.h"
 
 namespace win32::detail {
@@ -52,6 +53,7 @@ BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, 
     if (!child && sized) {
         backend::ResizeScreenWindow(w->screen, r.right - r.left, r.bottom - r.top);
         w->changed.clear();
+        NewSurfaceVersion(hWnd); // the surface is made anew: nothing drawn on it before is there
     }
     if (!(uFlags & SWP_NOZORDER))
         Restack(hWnd, hWndInsertAfter);

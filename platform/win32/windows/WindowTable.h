@@ -54,8 +54,8 @@ struct Window {
 
     std::uint32_t screen = 0;  // top-level windows: the screen window showing the client area
     std::vector<RECT> changed; // top-level windows: surface rectangles not yet on the screen
-    // Top-level windows: a new value, unique in the process, whenever a DC may draw on the surface or a
-    // change is marked on it.
+    // Top-level windows: a new value, unique in the process, whenever a DC may draw on the surface, a
+    // change is marked on it or it is made anew.
     std::uint64_t surfaceVersion = 0;
 
     bool IsChildWindow() const { return (style & WS_CHILD) != 0; }
