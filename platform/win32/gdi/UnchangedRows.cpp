@@ -48,7 +48,7 @@ UnchangedRows::UnchangedRows(const CopyPlacement& placement, std::uint64_t versi
         m_next.copiesUntilProtecting = protect ? kCopiesBetweenProtecting : last->copiesUntilProtecting - 1;
     }
     std::erase_if(copies, [&](const LastCopy& c) { return Overlap(c.placement, placement); });
-    if (resting || m_known) {
+    if (m_known) {
         std::size_t written = 0;
         for (const backend::PageSpan& span : m_written)
             written += Bytes(span);
@@ -56,9 +56,10 @@ UnchangedRows::UnchangedRows(const CopyPlacement& placement, std::uint64_t versi
             m_next.restingFor = kCopiesBetweenProtecting;
             m_next.copiesUntilProtecting = 1;
         }
-        m_watching = true;
-        return;
     }
+    m_watching = resting || m_known;
+    if (m_watching)
+        return;
     // Watched afresh, every page protected before this copy reads the buffer: a write from now on
     // counts for the next copy.
     std::vector<backend::PageSpan> before;

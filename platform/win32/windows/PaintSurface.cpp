@@ -17,6 +17,10 @@ constexpr std::size_t kMaxChangedRects = 8;
 
 std::uint64_t g_lastSurfaceVersion = 0;
 
+void RenewSurfaceVersion(Window& topLevel) {
+    topLevel.surfaceVersion = ++g_lastSurfaceVersion;
+}
+
 bool Touch(const RECT& a, const RECT& b) {
     return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
 }
@@ -84,7 +88,7 @@ void MarkWindowSurfaceChanged(HWND hwnd, const RECT& rcSurface) {
     Window* root = FindWnd(RootOf(hwnd));
     if (root && root->screen && !Empty(rcSurface)) {
         AddChanged(root->changed, rcSurface);
-        root->surfaceVersion = ++g_lastSurfaceVersion;
+        RenewSurfaceVersion(*root);
     }
 }
 
@@ -92,7 +96,7 @@ void MarkWholeSurfaceChanged(HWND topLevel) {
     Window* w = FindWnd(topLevel);
     if (w && w->screen && w->Width() > 0 && w->Height() > 0) {
         AddChanged(w->changed, RECT{0, 0, w->Width(), w->Height()});
-        w->surfaceVersion = ++g_lastSurfaceVersion;
+        RenewSurfaceVersion(*w);
     }
 }
 
@@ -106,7 +110,7 @@ std::uint64_t NewSurfaceVersion(HWND hwnd) {
     if (!root)
         return 0;
     const std::uint64_t before = root->surfaceVersion;
-    root->surfaceVersion = ++g_lastSurfaceVersion;
+    RenewSurfaceVersion(*root);
     return before;
 }
 
