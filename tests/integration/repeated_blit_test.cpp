@@ -169,4 +169,52 @@ TEST_F(RepeatedBlit, ARowNobodyWroteIsNotReadAgain) {
     EXPECT_EQ(OnWindow(x, y), 0x123456u) << "a row quiet for 30 copies";
 }
 
+// Of a row that spans two pages, only the part on a page written since the last copy is read again: a
+// picture two pages wide, copied from a column left of its rows' middle, so that each row on the window
+// comes from both pages.
+TEST_F(RepeatedBlit, OfARowAcrossTwoPagesOnlyTheWrittenPageIsReadAgain) {
+    if (!KernelRecordsWrites())
+        GTEST_SKIP() << "this kernel keeps no record of written pages (Linux 6.7 and later do)";
+    constexpr int kWide = 2048, kRows = 8, kFrom = 1024 - 100; // each row is two pages
+    constexpr std::size_t kBytes = std::size_t{kWide} * kRows * sizeof(std::uint32_t);
+    void* memory = mmap(nullptr, kBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(memory, MAP_FAILED);
+    auto* wide = static_cast<std::uint32_t*>(memory);
+    for (int i = 0; i < kWide * kRows; ++i)
+        wide[i] = static_cast<std::uint32_t>(m_random() & 0xFFFFFF);
+    const auto copy = [&] {
+        BITMAPINFO bmi{};
+        bmi.bmiHeader = {sizeof(BITMAPINFOHEADER), kWide, kRows, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        HDC dc = GetDC(m_top);
+        EXPECT_EQ(
+            SetDIBitsToDevice(dc, kLeft, kTop, kWide, kRows, kFrom, 0, 0, kRows, wide, &bmi, DIB_RGB_COLORS),
+            kRows);
+        ReleaseDC(m_top, dc);
+    };
+    // The word of column `column` on picture line `line`, and where the window shows it.
+    const auto word = [&](int column, int line) -> std::uint32_t& {
+        return wide[(kRows - 1 - line) * kWide + column];
+    };
+    const auto shown = [&](int column, int line) -> std::uint32_t& { return OnWindow(column - kFrom, line); };
+    copy();
+    copy();
+    const struct {
+        const char* name;
+        int line, written, tampered; // columns: the word written, the pixel changed behind the layer's back
+    } cases[] = {
+        {"the row's right page written", 2, 1100, 950},
+        {"the row's left page written", 5, 950, 1100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        word(c.written, c.line) ^= 1;
+        shown(c.tampered, c.line) = 0x123456;
+        copy();
+        EXPECT_EQ(shown(c.written, c.line), word(c.written, c.line));
+        EXPECT_EQ(shown(c.tampered, c.line), 0x123456u) << "the other page was read";
+        shown(c.tampered, c.line) = word(c.tampered, c.line);
+    }
+    munmap(memory, kBytes);
+}
+
 } // namespace

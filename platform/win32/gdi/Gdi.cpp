@@ -462,12 +462,15 @@ int WINAPI SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, in
             continue;
         const std::uint32_t* row = src + bufferRow * srcW + sx0;
         const auto count = static_cast<std::size_t>(x1 - x0);
-        if (!unchanged.MayHaveChanged(row, count))
+        const WordSpan part = unchanged.PartThatMayHaveChanged(row, count);
+        if (part.Empty())
             continue;
-        const WordSpan span = CopyChangedWords(&t.At(static_cast<int>(x0), static_cast<int>(sy)), row, count);
+        const std::int64_t partLeft = x0 + static_cast<std::int64_t>(part.first);
+        const WordSpan span = CopyChangedWords(&t.At(static_cast<int>(partLeft), static_cast<int>(sy)),
+                                               row + part.first, part.last - part.first);
         if (!span.Empty())
-            changed.AddRow(static_cast<LONG>(sy), static_cast<LONG>(x0 + span.first),
-                           static_cast<LONG>(x0 + span.last));
+            changed.AddRow(static_cast<LONG>(sy), static_cast<LONG>(partLeft + span.first),
+                           static_cast<LONG>(partLeft + span.last));
     }
     changed.Finish();
     unchanged.Finish(SurfaceVersion(t.window));

@@ -67,19 +67,26 @@ UnchangedRows::UnchangedRows(const CopyPlacement& placement, std::uint64_t versi
                  backend::ReadWrittenPages(placement.buffer, bytes, true, before);
 }
 
-bool UnchangedRows::MayHaveChanged(const std::uint32_t* row, std::size_t count) const {
+WordSpan UnchangedRows::PartThatMayHaveChanged(const std::uint32_t* row, std::size_t count) const {
+    const WordSpan whole{0, count};
     if (!m_known)
-        return true;
+        return whole;
     const auto first = reinterpret_cast<std::uintptr_t>(row);
     const std::uintptr_t end = first + count * sizeof *row;
     if (first < m_watched.first || end > m_watched.end)
-        return true;
-    // The first written span that ends after the row begins: the row was written if that span begins
-    // before the row ends.
-    const auto span =
+        return whole;
+    // The first written span that ends after the row begins, and the last that begins before it ends:
+    // the part from the one to the other may have changed.
+    const auto meets = [end](const backend::PageSpan& s) { return s.first < end; };
+    const auto from =
         std::upper_bound(m_written.begin(), m_written.end(), first,
                          [](std::uintptr_t at, const backend::PageSpan& s) { return at < s.end; });
-    return span != m_written.end() && span->first < end;
+    if (from == m_written.end() || !meets(*from))
+        return {};
+    const auto to = std::partition_point(from, m_written.end(), meets) - 1;
+    // Pages begin on word boundaries, and so does the row.
+    return {(std::max(first, from->first) - first) / sizeof *row,
+            (std::min(end, to->end) - first) / sizeof *row};
 }
 
 void UnchangedRows::Finish(std::uint64_t versionAfter) {

@@ -1,8 +1,9 @@
 // The rows a repeated SetDIBitsToDevice need not read again. The effect copies its whole picture to the
 // window every step, though its water moves in a few rows. When a copy goes to the same place as the
 // last copy from the same buffer, and nothing else has drawn on the window since, a row whose memory the
-// process has not written since then still shows on the window as the buffer holds it. The kernel says
-// which pages were written (backend/WrittenPages.h).
+// process has not written since then still shows on the window as the buffer holds it, and of a row that
+// spans pages, only the part on pages written since need be read. The kernel says which pages were
+// written (backend/WrittenPages.h).
 // Pages written at one copy are likely written again before the next, and a protected page costs a
 // fault at its first write: so written pages stay unprotected, to be read at every copy, and only every
 // 25th copy protects them again, to find those that went quiet. A copy that finds most of its buffer
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "backend/WrittenPages.h"
+#include "gdi/ChangedCopy.h"
 #include "gdi/Internal.h"
 
 namespace win32::detail {
@@ -48,9 +50,9 @@ class UnchangedRows {
 public:
     // Starts a copy onto a window's surface whose version, before this copy drew, was `versionBefore`.
     UnchangedRows(const CopyPlacement& placement, std::uint64_t versionBefore);
-    // Whether the buffer's words [row, row + count) may differ from what the last copy left on the
-    // surface; true for every row when that is not known.
-    bool MayHaveChanged(const std::uint32_t* row, std::size_t count) const;
+    // The part of the buffer's words [row, row + count) that may differ from what the last copy left on
+    // the surface: empty for a row nobody wrote, the whole row when that is not known.
+    WordSpan PartThatMayHaveChanged(const std::uint32_t* row, std::size_t count) const;
     // Ends the copy, given the surface's version after it, so that the next copy may skip from here.
     void Finish(std::uint64_t versionAfter);
 
