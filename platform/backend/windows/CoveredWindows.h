@@ -1,7 +1,7 @@
-// Screen windows that the X server reports wholly covered by other windows. Their updates would change
-// nothing on the screen, so they need not be sent: the window surface is still drawn, and the window is
-// drawn whole again once any of it shows (where X keeps what was on a covered window, what it keeps is
-// out of date by then). Windows likewise clips away what a program draws on a window that nothing shows.
+// Screen windows that the X server reports wholly covered by other windows. Nothing drawn on them would
+// show, so nothing is: their updates are not sent, and the Windows layer clips drawing on them away, as
+// Windows clips what a program draws on a window that nothing shows. The window is painted whole again
+// once any of it shows (where X keeps what was on a covered window, what it keeps is out of date by then).
 // Offers: WatchCoverage/ForgetCoverage around a window's life, IsCovered, NoteCoverage and NoteExposed
 // for the events that change it. Leaves out: partly covered windows (X clips those itself), and other
 // drivers, where no window counts as covered.

@@ -219,6 +219,7 @@ void SetScreenIcon(ScreenId id, int width, int height, const std::uint32_t* argb
 }
 
 bool GetScreenPixels(ScreenId id, ScreenPixels& pixels) {
+    pixels.covered = IsCovered(id);
     if (DisplayScale() != 100)
         return Find(id) && GetProgramFramebuffer(id, pixels);
     SDL_Window* w = Find(id);

@@ -404,6 +404,8 @@ int WINAPI SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, in
     const std::int64_t lines = std::min<std::int64_t>(cLines, srcH - firstScan);
     if (lines <= 0)
         return 0;
+    if (Empty(t.clip))
+        return static_cast<int>(lines);
     const auto* src = static_cast<const std::uint32_t*>(lpvBits);
     const CopyPlacement placement{.buffer = src,
                                   .bufferWords = static_cast<std::size_t>(lines * srcW),

@@ -78,7 +78,8 @@ struct WindowSurface {
     std::ptrdiff_t pitch = 0;        // in words
     int width = 0, height = 0;
     POINT clientOrigin{0, 0}; // the window's client (0, 0) on the surface
-    // The window's client area on the surface, clipped to its ancestors and to the surface.
+    // The window's client area on the surface, clipped to its ancestors and to the surface; empty while
+    // the window is wholly covered.
     RECT clip{0, 0, 0, 0};
 };
 bool ResolveWindowSurface(HWND hwnd, WindowSurface& surface);

@@ -74,7 +74,9 @@ bool ResolveWindowSurface(HWND hwnd, WindowSurface& surface) {
     backend::ScreenPixels px;
     if (!backend::GetScreenPixels(cur->screen, px))
         return false;
-    clip = Intersect(clip, RECT{0, 0, px.width, px.height});
+    // What a program draws on a window that nothing shows is clipped away, as Windows does without a
+    // compositor: the window is painted again once any of it shows.
+    clip = px.covered ? RECT{0, 0, 0, 0} : Intersect(clip, RECT{0, 0, px.width, px.height});
     surface.pixels = px.pixels;
     surface.pitch = px.pitch;
     surface.width = px.width;

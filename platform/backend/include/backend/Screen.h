@@ -47,6 +47,7 @@ struct ScreenPixels {
     std::uint32_t* pixels = nullptr; // top-down, 0x00RRGGBB
     std::ptrdiff_t pitch = 0;        // words
     int width = 0, height = 0;
+    bool covered = false; // the window system reports the window wholly covered: nothing drawn shows
 };
 bool GetScreenPixels(ScreenId id, ScreenPixels& pixels);
 void PresentScreenRects(ScreenId id, const Rect* rects, int count);
