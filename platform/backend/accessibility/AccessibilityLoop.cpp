@@ -162,6 +162,10 @@ int WaitSdlEvent(SDL_Event& event, int timeoutMs) {
     return got;
 }
 
+bool ServingBus() {
+    return S().running;
+}
+
 void ServeBusWhileBusy() {
     Service& s = S();
     if (s.running && SDL_GetTicks() - s.lastServed >= 10)

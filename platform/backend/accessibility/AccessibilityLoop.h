@@ -1,8 +1,8 @@
 // The accessibility bus's share of the thread's wait, for the backend's own files (Events.cpp and the
 // accessibility tree): once the bridge runs, GLib's default main context is served on the thread that
 // runs the message loop, and its wait wakes for the bus as it does for input.
-// Offers: starting that service, a wait for one SDL event that also serves the bus, and serving the
-// bus from a loop that never waits. Leaves out: every other GLib context.
+// Offers: starting that service, a wait for one SDL event that also serves the bus, serving the bus
+// from a loop that never waits, and whether it is served. Leaves out: every other GLib context.
 #pragma once
 
 union SDL_Event;
@@ -16,5 +16,7 @@ void StartServingBus();
 int WaitSdlEvent(SDL_Event& event, int timeoutMs);
 // Serves the bus without waiting, at most every few milliseconds: for a loop that stays busy.
 void ServeBusWhileBusy();
+// Whether waits serve the bus: then only WaitSdlEvent may wait, since the bus ends SDL's own wait.
+bool ServingBus();
 
 } // namespace backend

@@ -2,6 +2,7 @@
 #include "backend/Screen.h"
 #include "backend/DisplayScale.h"
 #include "CoveredWindows.h"
+#include "DisplayWait.h"
 #include "ScaledScreens.h"
 #include "backend/WindowManagerHints.h"
 #include "Frame.h"
@@ -129,6 +130,7 @@ ScreenId CreateScreenWindow(const std::wstring& title, const Rect& rect, const S
     if (frame.caption)
         RequestFrameBoxes(w, frame.minimizeBox, frame.maximizeBox);
     WatchCoverage(w);
+    NoteDisplay(w);
     const ScreenId id = SDL_GetWindowID(w);
     if (DisplayScale() != 100)
         KeepProgramFramebuffer(id, width, height);
