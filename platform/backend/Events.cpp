@@ -124,15 +124,6 @@ void PumpUnlessJustPumped() {
     }
 }
 
-// The display connection's own wait, where it can serve: not while the bus is served, whose helper
-// ends only SDL's wait.
-int WaitForSdlEvent(SDL_Event& event, int timeoutMs) {
-    if (!ServingBus())
-        if (const int got = WaitOnDisplay(event, timeoutMs); got >= 0)
-            return got;
-    return WaitSdlEvent(event, timeoutMs);
-}
-
 } // namespace
 
 bool PollEvent(Event& event) {
@@ -160,7 +151,7 @@ bool WaitEvent(Event& event, int timeoutMs) {
             left = timeoutMs - static_cast<int>(spent);
         }
         SDL_Event e;
-        const int got = WaitForSdlEvent(e, left);
+        const int got = WaitSdlEvent(e, left, WaitOnDisplay);
         PumpMarked(); // the wait pumps as it ends
         if (!got)
             return left < 0 ? false : PollEvent(event);

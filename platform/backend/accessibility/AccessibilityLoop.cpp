@@ -1,17 +1,20 @@
 // GLib's default main context served from the message loop's wait. The thread that runs the loop owns
 // the context, so every ATK call arrives on it. Before waiting it prepares the context and asks for its
-// file descriptors; a helper thread polls them while SDL waits for input, and when one is ready it
-// pushes an SDL event that ends the wait. Back on the loop's thread the context is checked and its work
-// dispatched there. Idle, both threads sleep.
+// file descriptors. Where the window system's connection can be waited on directly (X11), the loop's
+// thread polls them beside it; elsewhere a helper thread polls them while SDL waits for input, and when
+// one is ready it pushes an SDL event that ends the wait. Back on the loop's thread the context is
+// checked and its work dispatched there. Idle, every thread sleeps.
 #include "AccessibilityLoop.h"
 
 #include <SDL.h>
 #include <fcntl.h>
 #include <glib.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <condition_variable>
+#include <iterator>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -143,27 +146,32 @@ void StartServingBus() {
     DispatchReady(s);
 }
 
-int WaitSdlEvent(SDL_Event& event, int timeoutMs) {
+int WaitSdlEvent(SDL_Event& event, int timeoutMs, ConnectionWait wait) {
     Service& s = S();
-    if (!s.running)
-        return PlainWait(event, timeoutMs);
+    if (!s.running) {
+        const int got = wait(event, timeoutMs, nullptr, 0);
+        return got >= 0 ? got : PlainWait(event, timeoutMs);
+    }
     DispatchReady(s);
     int count = 0;
     const int busTimeout = Prepare(s, count);
     int timeout = timeoutMs;
     if (busTimeout >= 0 && (timeout < 0 || busTimeout < timeout))
         timeout = busTimeout;
-    StartRound(s.poller, s.fds.data(), count);
-    int got = PlainWait(event, timeout);
-    EndRound(s.poller);
+    std::vector<pollfd> bus;
+    std::transform(s.fds.begin(), s.fds.begin() + count, std::back_inserter(bus), [](const GPollFD& f) {
+        return pollfd{f.fd, static_cast<short>(f.events), 0};
+    });
+    int got = wait(event, timeout, bus.data(), count);
+    if (got < 0) {
+        StartRound(s.poller, s.fds.data(), count);
+        got = PlainWait(event, timeout);
+        EndRound(s.poller);
+    }
     Finish(s, count);
     if (got && event.type == s.poller.busEvent)
         got = 0;
     return got;
-}
-
-bool ServingBus() {
-    return S().running;
 }
 
 void ServeBusWhileBusy() {

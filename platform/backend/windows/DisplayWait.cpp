@@ -6,6 +6,9 @@
 #include <X11/Xlib.h>
 #include <poll.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace backend {
 namespace {
 
@@ -26,7 +29,7 @@ void NoteDisplay(SDL_Window* window) {
         g_display = info.info.x11.display;
 }
 
-int WaitOnDisplay(SDL_Event& event, int timeoutMs) {
+int WaitOnDisplay(SDL_Event& event, int timeoutMs, pollfd* others, int otherCount) {
     if (!g_display)
         return -1;
     if (TakeEvent(event))
@@ -34,9 +37,12 @@ int WaitOnDisplay(SDL_Event& event, int timeoutMs) {
     // XPending sends what is buffered and reads what has come, so that the events a reply brought in
     // with it, which the connection no longer holds, are not left waiting.
     if (XPending(g_display) == 0) {
-        pollfd connection{ConnectionNumber(g_display), POLLIN, 0};
+        std::vector<pollfd> fds{pollfd{ConnectionNumber(g_display), POLLIN, 0}};
+        fds.insert(fds.end(), others, others + otherCount);
+        const int ready = poll(fds.data(), fds.size(), timeoutMs);
+        std::copy(fds.begin() + 1, fds.end(), others);
         // Interrupted by a signal, the pump below turns it into its event.
-        if (poll(&connection, 1, timeoutMs) == 0)
+        if (ready == 0 || (ready > 0 && fds[0].revents == 0))
             return 0;
     }
     SDL_PumpEvents();
