@@ -30,7 +30,8 @@ struct Poller {
     std::vector<GPollFD> fds; // the round's descriptors
     bool round = false;       // a round is on: the helper polls (or is about to)
     int wake[2] = {-1, -1};
-    Uint32 busEvent = 0; // the SDL event type that says the bus has work
+    Uint32 busEvent = 0;  // the SDL event type that says the bus has work
+    bool started = false; // the helper runs: from the first wait that needs it
 };
 
 struct Service {
@@ -78,6 +79,10 @@ void DrainWakePipe(Poller& p) {
 }
 
 void StartRound(Poller& p, const GPollFD* fds, int count) {
+    if (!p.started) {
+        std::thread(PollRounds, std::ref(p)).detach();
+        p.started = true;
+    }
     std::lock_guard lock(p.mutex);
     p.fds.assign(fds, fds + count);
     p.round = true;
@@ -141,7 +146,6 @@ void StartServingBus() {
     s.context = g_main_context_default();
     g_main_context_acquire(s.context); // kept: this thread serves it from now on
     s.fds.resize(8);
-    std::thread(PollRounds, std::ref(p)).detach();
     s.running = true;
     DispatchReady(s);
 }
