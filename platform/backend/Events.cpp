@@ -152,7 +152,7 @@ bool WaitEvent(Event& event, int timeoutMs) {
         }
         SDL_Event e;
         const int got = WaitSdlEvent(e, left, WaitOnDisplay);
-        PumpMarked(); // the wait pumps as it ends
+        PumpMarked(); // the wait pumps as it ends, or has found nothing come
         if (!got)
             return left < 0 ? false : PollEvent(event);
         if (Convert(e, event))
