@@ -166,6 +166,7 @@ int WaitSdlEvent(SDL_Event& event, int timeoutMs, ConnectionWait wait) {
     std::transform(s.fds.begin(), s.fds.begin() + count, std::back_inserter(bus), [](const GPollFD& f) {
         return pollfd{f.fd, static_cast<short>(f.events), 0};
     });
+    // Finish polls the descriptors again, so neither wait need say which of them was ready.
     int got = wait(event, timeout, bus.data(), count);
     if (got < 0) {
         StartRound(s.poller, s.fds.data(), count);

@@ -14,7 +14,7 @@ namespace backend {
 void StartServingBus();
 // A wait on the window system's own connection that also ends when one of `others` is ready (as
 // windows/DisplayWait.h's): 1 with an event, 0 without, -1, having done nothing, where there is none.
-using ConnectionWait = int (*)(SDL_Event& event, int timeoutMs, pollfd* others, int otherCount);
+using ConnectionWait = int (*)(SDL_Event& event, int timeoutMs, const pollfd* others, int otherCount);
 // As SDL_WaitEventTimeout (SDL_WaitEvent for -1): 1 with an event, 0 without, through `wait` where it
 // serves, else through SDL's own wait. While the bus is served, it also returns 0, early, once the
 // bus's work has been done, so that what that work posted is seen.

@@ -6,7 +6,6 @@
 #include <X11/Xlib.h>
 #include <poll.h>
 
-#include <algorithm>
 #include <vector>
 
 namespace backend {
@@ -29,7 +28,7 @@ void NoteDisplay(SDL_Window* window) {
         g_display = info.info.x11.display;
 }
 
-int WaitOnDisplay(SDL_Event& event, int timeoutMs, pollfd* others, int otherCount) {
+int WaitOnDisplay(SDL_Event& event, int timeoutMs, const pollfd* others, int otherCount) {
     if (!g_display)
         return -1;
     if (TakeEvent(event))
@@ -40,7 +39,6 @@ int WaitOnDisplay(SDL_Event& event, int timeoutMs, pollfd* others, int otherCoun
         std::vector<pollfd> fds{pollfd{ConnectionNumber(g_display), POLLIN, 0}};
         fds.insert(fds.end(), others, others + otherCount);
         const int ready = poll(fds.data(), fds.size(), timeoutMs);
-        std::copy(fds.begin() + 1, fds.end(), others);
         // Interrupted by a signal, the pump below turns it into its event.
         if (ready == 0 || (ready > 0 && fds[0].revents == 0))
             return 0;

@@ -16,8 +16,8 @@ namespace backend {
 // Remembers the X display of SDL's windows, from the first window made on it.
 void NoteDisplay(SDL_Window* window);
 // As SDL_WaitEventTimeout (SDL_WaitEvent for -1): 1 with an event, 0 without, and 0 early when one of
-// `others` is ready (their revents say which) or what came was nothing SDL passes on. -1, having done
-// nothing, when no X display is known.
-int WaitOnDisplay(SDL_Event& event, int timeoutMs, pollfd* others, int otherCount);
+// `others` is ready or what came was nothing SDL passes on. -1, having done nothing, when no X display
+// is known.
+int WaitOnDisplay(SDL_Event& event, int timeoutMs, const pollfd* others, int otherCount);
 
 } // namespace backend
